@@ -10,14 +10,14 @@ namespace hangarnet {
 
 // A field that must be a decimal integer and is not.
 class ConvertError : public std::runtime_error {
-public:
+  public:
     explicit ConvertError(std::string_view field)
         : std::runtime_error("'" + std::string(field) + "' is not a valid integer value") {}
 };
 
 // A compressed lobby frame that zlib could not inflate, or that broke one of the reader's caps.
 class InflateError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -2,4 +2,6 @@
 // no Qt on its include path, so this include must not resolve.
 #include <QString>
 
-int core_guard_never_built() { return QString().size(); }
+int core_guard_never_built() {
+    return QString().size();
+}
