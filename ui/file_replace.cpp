@@ -71,7 +71,9 @@ FileBytes ReadFileBytes(const fs::path& path) {
     // Non-blocking so that a FIFO in the file's place cannot hang the program.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        // ENOTDIR: a file stands where a folder of the path should be, so this file is not there.
+        result.status =
+            errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
         result.cause = LastError();
         return result;
     }

@@ -29,8 +29,8 @@ struct FileBytes {
     std::error_code cause;  // why, when status is Failed
 };
 
-// Reads the whole file. A path that does not exist is Missing; anything else that stops the read
-// (no permission, a folder, an I/O error) is Failed.
+// Reads the whole file. A path that does not exist (or has a file in a folder's place) is Missing;
+// anything else that stops the read (no permission, a folder, an I/O error) is Failed.
 FileBytes ReadFileBytes(const std::filesystem::path& path);
 
 // Replaces the file's contents with bytes. An existing file keeps its permission bits; a new one
