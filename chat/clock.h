@@ -5,12 +5,25 @@
 
 namespace hangarnet {
 
+// The local date and time as the system formats them.
+struct LocalTimeText {
+    std::string short_date;
+    std::string long_time;
+    bool midnight = false;  // exactly 00:00:00.000: the time is left out
+};
+
+// "<date> <time>", or only the date at midnight.
+inline std::string DateTimeText(const LocalTimeText& now) {
+    return now.midnight ? now.short_date : now.short_date + " " + now.long_time;
+}
+
 class Clock {
   public:
     virtual ~Clock() = default;
+    virtual LocalTimeText Now() const = 0;
     // The current local date and time as one text: the system's short date format, a blank and
     // its long time format (as in chat lines such as "Hangarnet: Disconnect! <now>").
-    virtual std::string NowText() const = 0;
+    std::string NowText() const { return DateTimeText(Now()); }
 };
 
 }  // namespace hangarnet

@@ -93,11 +93,6 @@ std::string JoinCommandLine(std::string_view simulator_path, std::string_view ho
     return line;
 }
 
-std::string DateTimeText(const LocalTimeText& now) {
-    if (now.midnight) return now.short_date;
-    return now.short_date + " " + now.long_time;
-}
-
 std::string QuotedText(std::string_view text) {
     std::string quoted = "'";
     for (char c : text) {

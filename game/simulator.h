@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "chat/clock.h"
 #include "game/seat_table.h"
 
 namespace hangarnet {
@@ -73,16 +74,6 @@ std::string HostCommandLine(std::string_view simulator_path, std::string_view ni
 // "<path> <address>:21000 -name "<nick>"".
 std::string JoinCommandLine(std::string_view simulator_path, std::string_view host_address,
                             std::string_view nick);
-
-// The local date and time as the system formats them.
-struct LocalTimeText {
-    std::string short_date;
-    std::string long_time;
-    bool midnight = false;  // exactly 00:00:00.000: the time is left out
-};
-
-// "<date> <time>", or only the date at midnight.
-std::string DateTimeText(const LocalTimeText& now);
 
 // Text in single quotes, single quotes inside doubled.
 std::string QuotedText(std::string_view text);
