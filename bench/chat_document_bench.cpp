@@ -1,9 +1,12 @@
 // Appending chat lines to the chat document: each line has a sender's name and two smileys.
 // Goals: the 100,000th append costs at most 1.5 times the 1,000th, and at least 300,000 lines
 // a second. A single append takes about a microsecond, so each figure is the mean of the 500
-// appends that end at that line, over all iterations.
+// appends that end at that line, over all iterations. Times are the thread's CPU time, as the
+// lines-per-second rate is, so that other work on a shared machine does not blur the ratio.
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -28,23 +31,29 @@ std::vector<std::string> ChatTexts() {
     return texts;
 }
 
+// The calling thread's CPU time.
+std::chrono::nanoseconds ThreadCpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
 void BM_ChatDocumentAppend(benchmark::State& state) {
     const SmileyTable smileys = SmileyTable::Build("/home/pilot/lobby");
     const std::vector<std::string> texts = ChatTexts();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration early{}, late{};
+    std::chrono::nanoseconds early{}, late{};
 
     for (auto _ : state) {
         auto doc = std::make_unique<ChatDocument>(smileys);
-        Clock::time_point window_start{};
+        std::chrono::nanoseconds window_start{};
         for (int i = 0; i < kLines; ++i) {
             const int line = i + 1;
             if (line == 1000 - kWindow + 1 || line == kLines - kWindow + 1) {
-                window_start = Clock::now();
+                window_start = ThreadCpuNow();
             }
             doc->AppendToChatColor(texts[static_cast<std::size_t>(i)], 65535);
-            if (line == 1000) early += Clock::now() - window_start;
-            if (line == kLines) late += Clock::now() - window_start;
+            if (line == 1000) early += ThreadCpuNow() - window_start;
+            if (line == kLines) late += ThreadCpuNow() - window_start;
         }
         benchmark::DoNotOptimize(doc->Piece(0).html.data());
         state.PauseTiming();

@@ -35,12 +35,11 @@ void ChatDocument::AppendToChatColor(std::string_view text, std::uint32_t colour
     piece.kind = ChatPieceKind::Line;
     piece.colour = colour;
     piece.segments = FormatChatSegments(text, smileys_, colour);
-    const std::string body = SegmentsHtml(piece.segments);
-    piece.html.reserve(body.size() + 48);
+    piece.html.reserve(text.size() * 2 + 128);
     piece.html += "<font SIZE=\"-1\" color=\"";
     piece.html += HtmlColor(colour);
     piece.html += "\">";
-    piece.html += body;
+    AppendSegmentsHtml(piece.html, piece.segments);
     piece.html += "</font><br>";
     Add(std::move(piece));
 }

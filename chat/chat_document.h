@@ -42,7 +42,8 @@ struct ChatPiece {
     std::string html;                   // the exact markup of the piece in the document
 };
 
-// The view's side: told of every change so that it paints only what is new.
+// The view's side: told of every change so that it paints only what is new. A piece stays where
+// it is in memory until ClearChat, so the view may keep the reference it is given.
 class ChatListener {
   public:
     virtual ~ChatListener() = default;

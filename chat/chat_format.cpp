@@ -84,10 +84,9 @@ std::vector<ChatSegment> FormatChatSegments(std::string_view text, const SmileyT
     return segments;
 }
 
-std::string SegmentsHtml(const std::vector<ChatSegment>& segments) {
+void AppendSegmentsHtml(std::string& html, const std::vector<ChatSegment>& segments) {
     static const std::string kNameOpen =
         "<font SIZE=\"-1\" color=\"" + HtmlColor(kNameColour) + "\">";
-    std::string html;
     bool in_name = false;
     for (const ChatSegment& s : segments) {
         if (s.name != in_name) {
@@ -95,12 +94,19 @@ std::string SegmentsHtml(const std::vector<ChatSegment>& segments) {
             in_name = s.name;
         }
         if (s.kind == ChatSegmentKind::Smiley) {
-            html += SmileyTag(s.picture);
+            html += "<IMG src=\"";  // as SmileyTag, without a temporary string
+            AppendHtmlAttribute(html, s.picture);
+            html += "\">";
         } else {
-            html += EscapeHtmlText(s.text);
+            AppendHtmlText(html, s.text);
         }
     }
     if (in_name) html += "</font>";
+}
+
+std::string SegmentsHtml(const std::vector<ChatSegment>& segments) {
+    std::string html;
+    AppendSegmentsHtml(html, segments);
     return html;
 }
 

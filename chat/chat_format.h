@@ -45,6 +45,7 @@ std::vector<ChatSegment> FormatChatSegments(std::string_view text, const SmileyT
 
 // The markup of formatted segments (the name font, escaped text, image tags).
 std::string SegmentsHtml(const std::vector<ChatSegment>& segments);
+void AppendSegmentsHtml(std::string& html, const std::vector<ChatSegment>& segments);
 
 // FormatChatSegments followed by SegmentsHtml.
 std::string FormatChatText(std::string_view text, const SmileyTable& smileys);

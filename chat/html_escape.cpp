@@ -4,9 +4,7 @@ namespace hangarnet {
 
 namespace {
 
-std::string Escape(std::string_view text, bool quotes) {
-    std::string out;
-    out.reserve(text.size());
+void AppendEscaped(std::string& out, std::string_view text, bool quotes) {
     for (const char c : text) {
         switch (c) {
             case '&':
@@ -25,17 +23,30 @@ std::string Escape(std::string_view text, bool quotes) {
                 out += c;
         }
     }
-    return out;
 }
 
 }  // namespace
 
+void AppendHtmlText(std::string& out, std::string_view text) {
+    AppendEscaped(out, text, false);
+}
+
+void AppendHtmlAttribute(std::string& out, std::string_view value) {
+    AppendEscaped(out, value, true);
+}
+
 std::string EscapeHtmlText(std::string_view text) {
-    return Escape(text, false);
+    std::string out;
+    out.reserve(text.size());
+    AppendHtmlText(out, text);
+    return out;
 }
 
 std::string EscapeHtmlAttribute(std::string_view value) {
-    return Escape(value, true);
+    std::string out;
+    out.reserve(value.size());
+    AppendHtmlAttribute(out, value);
+    return out;
 }
 
 }  // namespace hangarnet

@@ -12,4 +12,8 @@ std::string EscapeHtmlText(std::string_view text);
 // A double-quoted attribute value: as text content, and '"' as well.
 std::string EscapeHtmlAttribute(std::string_view value);
 
+// The same, appended to out.
+void AppendHtmlText(std::string& out, std::string_view text);
+void AppendHtmlAttribute(std::string& out, std::string_view value);
+
 }  // namespace hangarnet

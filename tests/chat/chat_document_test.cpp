@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,7 +156,8 @@ TEST_F(ChatArchiveTest, RecordGoesInFrontOfEarlierLinesAsCrLf) {
     ChatDocument next;
     EXPECT_EQ(next.ShutDown(archive), std::nullopt);
     EXPECT_EQ(Read(archive), Record({}) + before);
-    EXPECT_EQ(fs::directory_iterator(dir_)->path(), archive);  // no temporary file left over
+    const auto entries = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+    EXPECT_EQ(entries, 1);  // no temporary file left over
 }
 
 TEST_F(ChatArchiveTest, FailuresAreReportedAndLoseNothing) {
