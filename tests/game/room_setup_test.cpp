@@ -173,6 +173,8 @@ TEST_F(RoomSetupTest, DownloadRunsPropertiesThenMissionAndTakesTheRoomName) {
     room.NMHTTP1PacketRecvd(2048, 4096);
     EXPECT_EQ(room.StatusText(), "2048 bytes out of 4096 transferred");
     EXPECT_EQ(room.GaugeValue(), 65);
+    room.NMHTTP1PacketRecvd(0, 0);
+    EXPECT_EQ(room.StatusText(), "0 bytes out of 0 transferred") << "no Done for an unknown size";
     room.NMHTTP1PacketRecvd(700, 0);
     EXPECT_EQ(room.StatusText(), "700 bytes out of 0 transferred");
     EXPECT_EQ(room.GaugeValue(), 65);
@@ -225,6 +227,16 @@ TEST_F(RoomSetupTest, AnAdapterAnsweringInsideGetLeavesAConsistentState) {
     room.RxSpeedButtonLoadClick(source);
     EXPECT_EQ(http.requests.size(), 2u);
     ExpectIdle("Error loading!");
+}
+
+TEST_F(RoomSetupTest, ARequestThatCannotStartGivesTheButtonBack) {
+    http.on_get = [](MissionFetch) { throw std::runtime_error("no network"); };
+    EXPECT_THROW(room.RxSpeedButtonLoadClick(source), std::runtime_error);
+    EXPECT_TRUE(room.LoadEnabled());
+    EXPECT_FALSE(room.Downloading());
+    http.on_get = nullptr;
+    room.RxSpeedButtonLoadClick(source);
+    EXPECT_EQ(http.requests.size(), 2u) << "the next click downloads again";
 }
 
 TEST_F(RoomSetupTest, EnterInTheMissionNumberStartsTheDownload) {
