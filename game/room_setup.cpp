@@ -34,8 +34,8 @@ MissionNames MissionNamesFor(std::string_view simulator_path, std::string_view w
                              std::int32_t mission_number) {
     const std::string stem = std::string(kMissionPrefix) + std::to_string(mission_number);
     MissionNames names;
-    names.folder =
-        FolderOf(simulator_path) + "\\Missions\\Net\\coop\\" + std::string(kDesignRoomName) + "\\";
+    names.folder = FolderOf(simulator_path) + "\\Missions\\Net\\coop\\" +
+                   std::string(kMissionFolderName) + "\\";
     names.properties_file = names.folder + stem + ".properties";
     names.mission_file = names.folder + stem + ".mis";
     // The campaign site serves the missions under "missions\" with a backslash.
@@ -149,8 +149,7 @@ void RoomSetup::RxSpeedButtonLoadClick(const MissionSource& source) {
     load_enabled_ = false;
     phase_ = Phase::Properties;
     // The adapter may report the outcome from inside Get: nothing may follow this call.
-    http_.Get(MissionFetch::Properties, names_.properties_url,
-              paths_.Native(names_.properties_file));
+    Fetch(MissionFetch::Properties, names_.properties_url, names_.properties_file);
 }
 
 bool RoomSetup::MisNumKeyPress(char key, const MissionSource& source) {
@@ -209,7 +208,19 @@ void RoomSetup::NMHTTP1ConnectionFailed() {
 
 void RoomSetup::StartMissionFetch() {
     phase_ = Phase::Mission;
-    http_.Get(MissionFetch::Mission, names_.mission_url, paths_.Native(names_.mission_file));
+    Fetch(MissionFetch::Mission, names_.mission_url, names_.mission_file);
+}
+
+void RoomSetup::Fetch(MissionFetch which, const std::string& url, const std::string& windows_file) {
+    try {
+        http_.Get(which, url, paths_.Native(windows_file));
+    } catch (...) {
+        // A request that never started must not leave the button disabled for good.
+        phase_ = Phase::Idle;
+        load_enabled_ = true;
+        gauge_ = 0;
+        throw;
+    }
 }
 
 void RoomSetup::FinishWithError() {

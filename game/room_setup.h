@@ -17,7 +17,8 @@ namespace hangarnet {
 
 class LobbySocket;
 
-inline constexpr std::string_view kDesignRoomName = "QAR";
+inline constexpr std::string_view kDesignRoomName = "QAR";     // EditRoom before any showing
+inline constexpr std::string_view kMissionFolderName = "QAR";  // below Missions\Net\coop
 inline constexpr std::string_view kMissionPrefix = "ZIDIV";
 
 // The two requests of a mission download, in the order they are made.
@@ -136,6 +137,7 @@ class RoomSetup {
     enum class Phase { Idle, Properties, Mission };
 
     void StartMissionFetch();
+    void Fetch(MissionFetch which, const std::string& url, const std::string& windows_file);
     void FinishWithError();
 
     LobbySocket& socket_;

@@ -54,6 +54,7 @@ std::string_view FileNameOf(std::string_view path) {
 }
 
 bool ProcessNameMatches(std::string_view process_name, std::string_view wanted) {
+    if (wanted.empty()) return false;  // the name of a simulator path that ends in a folder
     return EqualIgnoringCase(process_name, wanted) ||
            EqualIgnoringCase(AfterLastSeparator(process_name), wanted);
 }
