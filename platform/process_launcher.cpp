@@ -159,7 +159,13 @@ LaunchPlan PlanLaunch(std::string_view commandLine, const LaunchOptions& options
             plan.error = "cannot start " + program.name + ": " + file.error;
             return plan;
         }
-        plan.argv.push_back(file.path.string());
+        const bool bareName = program.name.find_first_of("/\\:") == std::string::npos;
+        std::error_code ignored;
+        if (bareName && !std::filesystem::exists(file.path, ignored)) {
+            plan.argv.push_back(std::move(program.name));  // searched in PATH when started
+        } else {
+            plan.argv.push_back(file.path.string());
+        }
     }
     for (std::string& argument : arguments)
         plan.argv.push_back(std::move(argument));

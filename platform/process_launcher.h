@@ -3,11 +3,14 @@
 // the line is split into arguments by the Windows rules (windows_command_line.h), so text in a
 // nick or a room name can only ever be arguments.
 //
-// The program is the command line's first word. A program whose name ends in ".exe" (in any
-// case) is started through the "Wine" setting's command, with the program as written (Wine
-// finds Windows paths in its prefix itself) and then the arguments; anything else is resolved
-// to a native path (windows_path.h) and executed directly. The current folder and the
-// environment are inherited.
+// The command line is UTF-8 (convert the client's code page text with CodePageConverter first;
+// the splitting rules only look at blanks, quotes and backslashes, so the order does not
+// matter to them). The program is the command line's first word. A program whose name ends in
+// ".exe" (in any case) is started through the "Wine" setting's command, with the program as
+// written (Wine finds Windows paths in its prefix itself) and then the arguments; anything else
+// is resolved to a native path (windows_path.h) and executed directly, and a bare name that is
+// not in the current folder is looked up in PATH. The current folder and the environment are
+// inherited.
 //
 // Started processes are detached: they get a session of their own (a Ctrl+C or hang-up meant
 // for the client does not reach them), the default action for every signal and an empty signal

@@ -35,8 +35,9 @@ struct ResolvedPath {
     explicit operator bool() const { return error.empty(); }
 };
 
-// Resolves a Windows or native path. baseFolder is the folder relative paths start from (the
-// process's current folder when empty); winePrefix holds the drive links (see WinePrefix).
+// Resolves a Windows or native path, given in UTF-8 (convert lobby or settings text from its
+// code page first). baseFolder is the folder relative paths start from (the process's current
+// folder when empty); winePrefix holds the drive links (WinePrefixFromEnvironment()).
 ResolvedPath ResolveWindowsPath(std::string_view path, const std::filesystem::path& baseFolder,
                                 const std::filesystem::path& winePrefix);
 

@@ -29,6 +29,16 @@ TEST(LaunchPlan, ExeProgramsGoThroughTheWineCommand) {
               (Words{"wine", "D:\\IL2\\IL2FB.EXE"}));
 }
 
+TEST(LaunchPlan, OtherProgramsRunByTheirNativePath) {
+    LaunchOptions options;
+    EXPECT_EQ(PlanLaunch("/bin/echo \"a b\" c", options).argv, (Words{"/bin/echo", "a b", "c"}));
+    // A bare name that is not in the current folder is looked up in PATH when started.
+    EXPECT_EQ(PlanLaunch("hangarnet-no-such-tool x", options).argv,
+              (Words{"hangarnet-no-such-tool", "x"}));
+    EXPECT_EQ(PlanLaunch("sub\\tool x", options).argv,
+              (Words{(std::filesystem::current_path() / "sub/tool").string(), "x"}));
+}
+
 TEST(LaunchPlan, TheKnownSimulatorPathIsTheProgramEvenWithBlanks) {
     LaunchOptions options;
     options.knownProgram = "C:\\Program Files\\IL2\\il2.exe";
