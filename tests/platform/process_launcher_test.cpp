@@ -1,5 +1,6 @@
 #include "platform/process_launcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -80,20 +81,31 @@ class LaunchTest : public ::testing::Test {
   protected:
     void SetUp() override {
         simulatorName_ = "il2fb-" + std::to_string(getpid()) + ".exe";
-        const fs::path dir = temp_.path();
-        simulator_ = temp_.WriteScript("prefix/drive_c/IL2/" + simulatorName_,
-                                       "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + dir.string() +
-                                           "/sim.args'\ni=0\nwhile [ ! -e '" + dir.string() +
-                                           "/stop' ] && [ -d '" + dir.string() +
-                                           "' ] && [ $i -lt 1500 ]; do sleep 0.02; "
-                                           "i=$((i+1)); done\n");
-        wine_ = temp_.WriteScript("bin/wine", "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" +
-                                                  dir.string() + "/wine.args'\nshift\nexec '" +
-                                                  simulator_.string() + "' \"$@\"\n");
-        fs::create_directories(dir / "prefix/dosdevices");
-        fs::create_directory_symlink("../drive_c", dir / "prefix/dosdevices/c:");
+        // The simulator also notes its folder and whether it got the client's descriptor 57,
+        // and gives up after 30 s or when the test folder is gone.
+        temp_.WriteScript("prefix/drive_c/IL2/" + simulatorName_, WithFolder(R"(#!/bin/sh
+pwd > 'DIR/sim.cwd'
+if [ -e /proc/$$/fd/57 ]; then echo yes > 'DIR/sim.fd57'; fi
+printf '%s\0' "$@" > 'DIR/sim.args'
+i=0
+while [ ! -e 'DIR/stop' ] && [ -d 'DIR' ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done
+)"));
+        wine_ = temp_.WriteScript("bin/wine", WithFolder(R"(#!/bin/sh
+printf '%s\0' "$@" > 'DIR/wine.args'
+shift
+exec 'DIR/prefix/drive_c/IL2/)" + simulatorName_ + R"(' "$@"
+)"));
+        fs::create_directories(temp_.path() / "prefix/dosdevices");
+        fs::create_directory_symlink("../drive_c", temp_.path() / "prefix/dosdevices/c:");
         options_.wineCommand = wine_.string();
-        options_.winePrefix = dir / "prefix";
+        options_.winePrefix = temp_.path() / "prefix";
+    }
+
+    std::string WithFolder(std::string script) const {
+        for (std::size_t at; (at = script.find("DIR")) != std::string::npos;) {
+            script.replace(at, 3, temp_.path().string());
+        }
+        return script;
     }
 
     void TearDown() override {
@@ -116,13 +128,16 @@ class LaunchTest : public ::testing::Test {
 
     TempFolder temp_;
     std::string simulatorName_;
-    fs::path simulator_;
     fs::path wine_;
     LaunchOptions options_;
 };
 
 TEST_F(LaunchTest, StartsTheSimulatorThroughWineAndSeesItEnd) {
     const std::string program = "C:\\IL2\\" + simulatorName_;
+    // A descriptor the client holds open without close-on-exec, like a socket could be.
+    const int client = open("/dev/null", O_RDONLY);
+    ASSERT_EQ(dup2(client, 57), 57);
+    close(client);
     const LaunchResult result =
         LaunchCommandLine(program + " Ace -room Room 5 -type coop -maxclients 16", options_);
     ASSERT_TRUE(result.started) << result.error;
@@ -132,6 +147,9 @@ TEST_F(LaunchTest, StartsTheSimulatorThroughWineAndSeesItEnd) {
               (Words{program, "Ace", "-room", "Room", "5", "-type", "coop", "-maxclients", "16"}));
     EXPECT_EQ(Recorded(File("sim.args")),
               (Words{"Ace", "-room", "Room", "5", "-type", "coop", "-maxclients", "16"}));
+    EXPECT_EQ(ReadFile(File("sim.cwd")), fs::current_path().string() + "\n");
+    EXPECT_FALSE(fs::exists(File("sim.fd57")));
+    EXPECT_EQ(getsid(result.pid), result.pid);  // a session of its own
 
     // The name is longer than the 15 bytes the kernel keeps of it; case does not matter.
     std::string upper = simulatorName_;
@@ -140,6 +158,7 @@ TEST_F(LaunchTest, StartsTheSimulatorThroughWineAndSeesItEnd) {
     EXPECT_TRUE(IsProcessRunning(upper));
     EXPECT_TRUE(IsProcessRunning(simulatorName_));
 
+    close(57);
     temp_.Write("stop", "");
     EXPECT_TRUE(WaitFor([&] { return !IsProcessRunning(simulatorName_); }));
     // Reaped, not left a zombie.
