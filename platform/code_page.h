@@ -3,7 +3,7 @@
 // iconv from the C library. Lobby text is bytes in that code page; the screen and the file
 // system speak UTF-8.
 //
-// Nothing is ever dropped or stops a conversion:
+// A conversion never fails or stops early; what the other side cannot carry is replaced:
 //  - a byte the code page does not define (0x98 in code page 1251), or a multi-byte character
 //    cut off at the end, becomes U+FFFD (the replacement character, shown as a question mark in
 //    a diamond) and the conversion goes on with the next byte;

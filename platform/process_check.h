@@ -3,7 +3,7 @@
 // regard to case, the name equals
 //  - its "comm" (the kernel's short name: the executable's file name, which Wine sets to the
 //    Windows program's name, e.g. "il2fb.exe"), or, when the kernel cut it to 15 bytes and the
-//    name is longer, the name's first 15 bytes equal it;
+//    name is longer, the name's first 15 bytes equal it (a character cut in two is left out);
 //  - or its first argument, or the file-name part of that argument after its last "/" or "\"
 //    (under Wine argv[0] may be "C:\Games\IL2\il2fb.exe").
 // Zombies (ended but not yet reaped) do not count. A process that ends while the list is read,
