@@ -188,9 +188,6 @@ class FakeHttp : public HttpFetch {
 class LobbyTest : public ::testing::Test {
   protected:
     LobbyTest() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("hangarnet-lobby-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         socket.on_disconnect = [this] { lobby.ClientSocketDisconnect(); };
@@ -229,7 +226,13 @@ class LobbyTest : public ::testing::Test {
                std::to_string(icon) + "\n";
     }
 
-    std::filesystem::path folder;
+    static std::filesystem::path FreshFolder() {
+        return std::filesystem::temp_directory_path() /
+               ("hangarnet-lobby-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    std::filesystem::path folder = FreshFolder();  // before the lobby, which is given it
     FakeSocket socket;
     FakeScreen screen;
     FakeSounds sounds;
