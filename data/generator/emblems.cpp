@@ -55,20 +55,19 @@ void aircraftTopView(QPainter& p, QPointF centre, double span, const QColor& fil
 }
 
 void crossEmblem(QPainter& p, QPointF centre, double size) {
-    p.save();
-    p.translate(centre);
-    auto plus = [&p](double half, double arm) {
-        QPainterPath path;
-        path.addRect(QRectF(-half, -arm / 2, 2 * half, arm));
-        path.addRect(QRectF(-arm / 2, -half, arm, 2 * half));
-        p.drawPath(path.simplified());
+    // Crisp at small sizes: with an odd size and a centre on a pixel centre, every edge lies
+    // on a pixel boundary.
+    const double white = size >= 15 ? 7 : 5, black = white - 2, half = size / 2;
+    auto plus = [&p, centre](double halfLength, double arm) {
+        p.drawRect(QRectF(centre.x() - halfLength, centre.y() - arm / 2, 2 * halfLength, arm));
+        p.drawRect(QRectF(centre.x() - arm / 2, centre.y() - halfLength, arm, 2 * halfLength));
     };
-    p.setPen(QPen(QColor(30, 30, 34), size * 0.04));
-    p.setBrush(QColor(240, 240, 236));
-    plus(size / 2, size * 0.5);
+    p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(18, 18, 22));
-    plus(size / 2 - size * 0.09, size * 0.24);
+    p.setBrush(QColor(240, 240, 236));
+    plus(half, white);
+    p.setBrush(QColor(16, 16, 20));
+    plus(half - 1, black);
     p.restore();
 }
 

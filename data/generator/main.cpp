@@ -63,8 +63,8 @@ void verifyGif(const Anim& anim, const QString& path) {
         ++frames;
     }
     if (frames != int(anim.frames.size()) || worst > 12.0) {
-        std::fprintf(stderr, "%s: read back %d of %zu frames, mean error %.1f\n",
-                     qPrintable(path), frames, anim.frames.size(), worst);
+        std::fprintf(stderr, "%s: read back %d of %zu frames, mean error %.1f\n", qPrintable(path),
+                     frames, anim.frames.size(), worst);
         std::exit(1);
     }
 }

@@ -35,6 +35,9 @@ void slotPanel(QPainter& p, const QRect& plate, int slot, std::uint32_t seed) {
         QRect(left.right() + 1, grids.top(), right.left() - left.right() - 1, grids.height()),
         QColor(36, 39, 43));
     well(p, kSlotLabels[slot - 1], QColor(13, 14, 15));
+    // the slot's number, dim, at the far left of the name field (names are right-aligned)
+    stencil(p, kSlotLabels[slot - 1].adjusted(4, 0, 0, 0), QString("SLOT %1").arg(slot), 8,
+            Qt::AlignLeft | Qt::AlignVCenter, QColor(150, 112, 52), 1.0);
 }
 
 }  // namespace

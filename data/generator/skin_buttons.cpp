@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <cmath>
 #include <functional>
 
 #include "emblems.h"
@@ -127,7 +128,7 @@ QImage keyCap(QSize size, int state,
                 p.setPen(QPen(QColor(255, 255, 255, disabled(state) ? 30 : 80), 0.6));
                 p.drawLine(r.topLeft() + QPointF(1.6, 0.9), r.topRight() + QPointF(-1.6, 0.9));
             }
-            const QRectF area = r.translated(pressed(state) ? QPointF(0.7, 0.7) : QPointF(0, 0));
+            const QRectF area = r.translated(pressed(state) ? QPointF(1, 1) : QPointF(0, 0));
             glyph(p, area, glyphColour(state), state);
         },
         tone::socket);
@@ -210,7 +211,10 @@ std::vector<Strip> makeButtonStrips() {
                 if (star)
                     starEmblem(p, r.center() + QPointF(0, 0.3), 6.6);
                 else
-                    crossEmblem(p, r.center(), 11.5);
+                    crossEmblem(
+                        p,
+                        QPointF(std::floor(r.center().x()) + 0.5, std::floor(r.center().y()) - 0.5),
+                        11);
                 p.setOpacity(1.0);
             });
         });

@@ -48,7 +48,7 @@ QImage emblemBar(bool star) {
         if (star)
             starEmblem(p, QPointF(8, 8.3), 6.9);
         else
-            crossEmblem(p, QPointF(8, 8), 12);
+            crossEmblem(p, QPointF(8.5, 7.5), 13);
     });
     QPainter p(&bar);
     p.drawImage(0, 0, mark);

@@ -383,10 +383,12 @@ Anim lamer() {
         p.setPen(QPen(QColor(40, 40, 50), 0.6));
         p.setBrush(QColor(236, 236, 244));
         p.drawPolygon(cap);
-        QFont fnt = font(5);
-        p.setFont(fnt);
-        p.setPen(QColor(200, 20, 20));
-        p.drawText(QRectF(tipX[f] * 0.5 + 3.2, 2.2, 7.5, 5.4), Qt::AlignCenter, "L");
+        // a red band round the brim
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(210, 30, 30));
+        QPolygonF band;
+        band << QPointF(3.4, 6.3) << QPointF(4.2, 5.0) << QPointF(10.8, 5.0) << QPointF(11.6, 6.3);
+        p.drawPolygon(band);
     });
 }
 
