@@ -116,6 +116,7 @@ void logoDial(QPainter& p, QPointF c, double r, bool withName) {
     // ticks every 10 degrees, long ones every 30
     for (int i = 0; i < 36; ++i) {
         const double ang = i * M_PI / 18;
+        if (withName && i >= 12 && i <= 24) continue;  // room for the name at the bottom
         const bool major = i % 3 == 0;
         const double r0 = face * (major ? 0.78 : 0.86), r1 = face * 0.95;
         const QPointF d(std::sin(ang), -std::cos(ang));
@@ -129,11 +130,10 @@ void logoDial(QPainter& p, QPointF c, double r, bool withName) {
     aircraftTopView(p, c - QPointF(0, face * (withName ? 0.12 : 0.0)), face * 1.15,
                     QColor(226, 220, 200), QColor(24, 22, 20));
     if (withName) {
-        QFont f = font(std::max(6, int(std::lround(face * 0.22))));
-        f.setLetterSpacing(QFont::AbsoluteSpacing, face * 0.02);
+        QFont f = font(std::max(6, int(std::lround(face * 0.20))));
         p.setFont(f);
         p.setPen(tone::amber);
-        p.drawText(QRectF(c.x() - face, c.y() + face * 0.40, 2 * face, face * 0.3), Qt::AlignCenter,
+        p.drawText(QRectF(c.x() - face, c.y() + face * 0.33, 2 * face, face * 0.3), Qt::AlignCenter,
                    "HANGARNET");
     }
     // glass reflection
