@@ -39,6 +39,19 @@ check "bad escape exit" 1 $?
 check "bad escape errors" 3 "$(grep -c '^error: line [234]: ' "$work/err")"
 check "good line still encoded" "ok" "$("$wire" decode "$work/bad.bin")"
 
+# Replay: the whole client applies the stream; a countdown run to its end launches the join.
+printf '%s\n' 'EnterSlot\n10.0.0.1\nAce\n2\n0\n1\n' 'EnterSlot\n10.0.0.2\nBob\n2\n3\n1\n' \
+    'SlotName\n2\nAbend \xE9' 'RunGame\n2\n10.0.0.1' 'LimitPlayers\n2\nxx' >"$work/game.txt"
+"$wire" encode "$work/game.txt" >"$work/game.bin"
+"$wire" replay --nick Bob --slot 2 --chunk 3 --ticks 20 "$work/game.bin" >"$work/game.json"
+check "replay exit" 0 $?
+for needle in '"hostAddress": "10.0.0.1"' 'C: 10.0.0.1:21000 -name \"Bob\"' \
+    "'xx' is not a valid integer value" '"Abend é"' '"Login\nBob\n?\n0.051"' '"rungame.wav"'; do
+    grep -qF -- "$needle" "$work/game.json" || check "replay holds $needle" "found" "missing"
+done
+"$wire" replay "$work/game.bin" 2>/dev/null
+check "replay without nick" 2 $?
+
 "$wire" decode "$work/missing.bin" 2>/dev/null
 check "missing file exit" 1 $?
 "$wire" frobnicate 2>/dev/null

@@ -1,6 +1,8 @@
 // hangarnet-wire: looks at lobby traffic with the client's own frame reader.
 //   hangarnet-wire decode [--chunk N] [FILE]   one escaped message per line
 //   hangarnet-wire encode [FILE]               one plain frame per non-empty escaped line
+//   hangarnet-wire replay --nick NICK [--slot S] [--chunk N] [--ticks T] [FILE]
+//                                              the client's state after the stream, as JSON
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "net/frame_reader.h"
 #include "net/lobby_frame.h"
 #include "net/wire_text.h"
+#include "tools/wire/replay.h"
 
 namespace {
 
@@ -22,7 +25,9 @@ using namespace hangarnet;
 
 int Usage() {
     std::cerr << "usage: hangarnet-wire decode [--chunk N] [FILE]\n"
-                 "       hangarnet-wire encode [FILE]\n";
+                 "       hangarnet-wire encode [FILE]\n"
+                 "       hangarnet-wire replay --nick NICK [--slot S] [--chunk N] [--ticks T] "
+                 "[FILE]\n";
     return 2;
 }
 
@@ -47,6 +52,51 @@ class PrintingSink : public FrameSink {
         std::cerr << "error: " << error.text << '\n';
     }
 };
+
+// A whole number from min up, or nullopt.
+std::optional<long> Number(const char* text, long min) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < min || value > 1000000000) return std::nullopt;
+    return value;
+}
+
+int Replay(int argc, char** argv) {
+    ReplayOptions options;
+    std::string path;
+    bool has_nick = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool takes_value =
+            arg == "--nick" || arg == "--slot" || arg == "--chunk" || arg == "--ticks";
+        if (takes_value && i + 1 == argc) return Usage();
+        if (arg == "--nick") {
+            options.nick = argv[++i];
+            has_nick = true;
+        } else if (arg == "--slot" || arg == "--chunk" || arg == "--ticks") {
+            const auto value = Number(argv[++i], arg == "--chunk" ? 1 : 0);
+            if (!value) {
+                std::cerr << "error: " << arg << " takes a whole number\n";
+                return 2;
+            }
+            if (arg == "--slot") options.slot = static_cast<int>(*value);
+            if (arg == "--chunk") options.chunk = static_cast<std::size_t>(*value);
+            if (arg == "--ticks") options.ticks = static_cast<int>(*value);
+        } else if (path.empty()) {
+            path = argv[i];
+        } else {
+            return Usage();
+        }
+    }
+    if (!has_nick) return Usage();
+    const auto input = ReadAll(path);
+    if (!input) {
+        std::cerr << "error: cannot read " << path << '\n';
+        return 1;
+    }
+    std::cout << ReplayToJson(*input, options) << '\n';
+    return 0;
+}
 
 int Decode(int argc, char** argv) {
     std::size_t chunk = 0;
@@ -122,5 +172,6 @@ int main(int argc, char** argv) {
     const std::string_view command = argv[1];
     if (command == "decode") return Decode(argc - 2, argv + 2);
     if (command == "encode") return Encode(argc - 2, argv + 2);
+    if (command == "replay") return Replay(argc - 2, argv + 2);
     return Usage();
 }

@@ -1,0 +1,218 @@
+#include "tools/wire/replay.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "game/seat_grid.h"
+#include "net/frame_reader.h"
+#include "ui/lobby.h"
+
+namespace hangarnet {
+
+namespace {
+
+using nlohmann::json;
+
+// Each byte becomes the code point of the same value.
+std::string Latin1(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
+}
+
+struct Recorder : LobbySocket,
+                  Screen,
+                  Sounds,
+                  Timers,
+                  Browser,
+                  Clock,
+                  FileLocator,
+                  SimulatorHost,
+                  HttpFetch {
+    Lobby* lobby = nullptr;
+    bool open = false;
+    bool stat_shown = false;
+    std::vector<std::string> sent, sounds, launched, errors, warnings;
+
+    // LobbySocket
+    void Open(const std::string&, int) override {}
+    void Close() override {
+        if (!open) return;
+        open = false;
+        lobby->ClientSocketDisconnect();
+    }
+    bool IsOpen() const override { return open; }
+    void Write(std::string_view bytes) override {
+        struct Collect : FrameSink {
+            std::vector<std::string>* out;
+            DispatchResult OnMessage(std::string_view m) override {
+                out->emplace_back(m);
+                return DispatchResult::Continue;
+            }
+            void OnError(const ReaderError&) override {}
+        } collect;
+        collect.out = &sent;
+        FrameReader().Feed(bytes, collect);
+    }
+    // Screen
+    void RepaintGrid(int) override {}
+    void ShowSlotName(int, std::string_view) override {}
+    void RepaintUserList() override {}
+    void StateChanged() override {}
+    void ShowWarning(std::string_view text) override { warnings.emplace_back(text); }
+    void ShowError(std::string_view text) override { errors.emplace_back(text); }
+    bool Confirm(std::string_view) override { return false; }
+    void OpenSeatMenu(bool) override {}
+    void OpenUserMenu() override {}
+    void ShowRoomWindow() override {}
+    std::optional<Colour> ChooseColour() override { return std::nullopt; }
+    void ShowPagerWindow() override {}
+    bool PagerWindowVisible() const override { return false; }
+    void FocusPagerMessage() override {}
+    void ShowStatWindow() override { stat_shown = true; }
+    void FocusNick() override {}
+    void FocusUserList() override {}
+    void MinimiseApplication() override {}
+    // Sounds
+    void Play(const std::filesystem::path& file) override {
+        sounds.push_back(file.filename().string());
+    }
+    // Timers
+    void SetEnabled(Id, bool) override {}
+    void Pause(std::chrono::milliseconds) override {}
+    // Browser
+    void OpenUrl(std::string_view) override {}
+    // Clock: fixed, so that a replay prints the same document every time
+    LocalTimeText Now() const override { return {"01.01.2000", "00:00:00", false}; }
+    // FileLocator
+    std::filesystem::path Resolve(const std::filesystem::path& base,
+                                  std::string_view windows_path) const override {
+        std::string p(windows_path);
+        for (char& c : p)
+            if (c == '\\') c = '/';
+        while (!p.empty() && p.front() == '/')
+            p.erase(0, 1);
+        return base / p;
+    }
+    // SimulatorHost: the simulator is always there
+    bool FileExists(const std::string&) override { return true; }
+    std::optional<std::string> ReadRegistryDirectory() override { return std::nullopt; }
+    void StartCommandLine(const std::string& command_line) override {
+        launched.push_back(command_line);
+    }
+    bool IsProcessRunning(std::string_view) override { return false; }
+    // HttpFetch
+    void Get(MissionFetch, const std::string&, const std::filesystem::path&) override {}
+};
+
+json Strings(const std::vector<std::string>& texts) {
+    json list = json::array();
+    for (const auto& t : texts)
+        list.push_back(Latin1(t));
+    return list;
+}
+
+json EntryJson(const RosterEntry& e) {
+    return {{"Address", Latin1(e.Address)},
+            {"Nick", Latin1(e.Nick)},
+            {"Slot", e.Slot},
+            {"Seat", e.Seat},
+            {"State", e.State},
+            {"PilotId", e.PilotId},
+            {"Figure", e.Figure},
+            {"Spare", e.Spare},
+            {"Icon", e.Icon}};
+}
+
+json StateJson(const Lobby& lobby, const Recorder& rec) {
+    json roster = json::array();
+    for (const RosterEntry& e : lobby.roster().Entries()) {
+        json entry = EntryJson(e);
+        entry["Label"] = std::string(LabelOfState(e).text);
+        roster.push_back(entry);
+    }
+    json seats = json::array();
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        for (int seat = 0; seat < kSeatsPerSlot; ++seat) {
+            const SeatRecord& record = lobby.seats().At(slot, seat);
+            if (!record.Occupied()) continue;
+            json item = EntryJson(record);
+            item["slot"] = slot;
+            item["seat"] = seat;
+            seats.push_back(item);
+        }
+    }
+    json limits = json::array(), names = json::array();
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        limits.push_back(lobby.slots().SlotLimit[slot]);
+        names.push_back(Latin1(lobby.slots().NameOf(slot)));
+    }
+    json rows = json::array();
+    for (const auto& row : lobby.stats().Rows)
+        rows.push_back({row[0], row[1]});
+    return {
+        {"roster", roster},
+        {"seats", seats},
+        {"slotLimit", limits},
+        {"slotNames", names},
+        {"currentSlot", lobby.slots().CurrentSlot},
+        {"hostAddress", Latin1(lobby.slots().HostAddress)},
+        {"connected", rec.open},
+        {"chat", Latin1(lobby.chat().Text())},
+        {"pager", Strings(lobby.pager().Log)},
+        {"stat",
+         {{"pilot", Latin1(lobby.stats().LabelPilot)}, {"rows", rows}, {"shown", rec.stat_shown}}},
+        {"sent", Strings(rec.sent)},
+        {"sounds", Strings(rec.sounds)},
+        {"launched", Strings(rec.launched)},
+        {"errors", Strings(rec.errors)},
+        {"warnings", Strings(rec.warnings)}};
+}
+
+}  // namespace
+
+std::string ReplayToJson(std::string_view stream, const ReplayOptions& options) {
+    // A private program folder: start-up writes the settings file as it always does.
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("hangarnet-replay-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string document;
+    {
+        Recorder rec;
+        Lobby lobby(Ports{rec, rec, rec, rec, rec, rec, rec, rec, rec},
+                    Environment{folder / "hangarnet", folder});
+        rec.lobby = &lobby;
+        lobby.FormCreate();
+        lobby.EditNickChange(options.nick);
+        // Clicking a grid while logged out only records the slot.
+        if (IsSlot(options.slot)) lobby.GridClick(2 * options.slot - 1, 0);
+        lobby.VsButtonConnClick();
+        rec.open = true;
+        lobby.ClientSocketConnect();
+
+        const std::size_t step =
+            options.chunk == 0 ? std::max<std::size_t>(stream.size(), 1) : options.chunk;
+        for (std::size_t at = 0; at < stream.size(); at += step)
+            lobby.ClientSocketRead(stream.substr(at, step));
+        for (int t = 0; t < options.ticks && lobby.run_timer_enabled(); ++t)
+            lobby.TimerRunTimer();
+        document = StateJson(lobby, rec).dump(2);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return document;
+}
+
+}  // namespace hangarnet
