@@ -163,10 +163,13 @@ void Lobby::close(int session) {
 }
 
 void Lobby::chat(Member& m, const QByteArray& message) {
-    QByteArray line = field(message, 2);
+    // Read leniently: a line without the colour after it is still a line.
+    const QList<QByteArray> parts = message.split('\n');
+    if (parts.size() < 2) return;
+    QByteArray line = parts.value(1);
     // The line names its sender; nobody speaks under another member's nick.
     if (!line.startsWith(m.nick + ":")) line = m.nick + ":" + line;
-    const int color = parseInt(field(message, 3)).value_or(kDefaultChatColor);
+    const int color = parseInt(parts.value(2)).value_or(kDefaultChatColor);
     if (m.state == kKickedFromSlot) m.state = kInLobby;  // as every client does on this line
     const QByteArray relay = fieldsMessage("Chat", {line, num(color)});
     if (relay.size() > kMaxPayload) {
