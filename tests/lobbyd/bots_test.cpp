@@ -31,8 +31,8 @@ TEST_F(LobbydBots, PilotsOfBothArmiesAreInTheLobby) {
     EXPECT_EQ(pilotIds.size(), 6);
 }
 
-TEST_F(LobbydBots, BotsChatWithSmileysTakeSeatsAndAnswerPagers) {
-    startServer({"--bots", "4", "--bot-interval", "40", "--seed", "7"});
+TEST_F(LobbydBots, BotsChatWithSmileysTakeSeatsHostGamesAndAnswerPagers) {
+    startServer({"--bots", "4", "--bot-interval", "20", "--seed", "7"});
     LobbyClient ace(server_.port());
     const QList<QByteArray> burst = ace.login("Ace");
     const QByteArray bot = fieldsOf(burst.value(8)).value(2);
@@ -40,17 +40,19 @@ TEST_F(LobbydBots, BotsChatWithSmileysTakeSeatsAndAnswerPagers) {
 
     bool smiley = false;
     bool seated = false;
+    bool hosted = false;
     bool answered = false;
-    const QDeadlineTimer deadline(15000);
-    while (!(smiley && seated && answered) && !deadline.hasExpired()) {
+    const QDeadlineTimer deadline(30000);
+    while (!(smiley && seated && hosted && answered) && !deadline.hasExpired()) {
         const std::optional<QByteArray> m = ace.next(500);
         if (!m) continue;
         const QList<QByteArray> f = fieldsOf(*m);
         if (f[0] == "Chat") {
             smiley |= std::any_of(kSmileys.begin(), kSmileys.end(),
                                   [&](const QByteArray& code) { return f[1].contains(code); });
-        } else if (f[0] == "EnterSlot" && f.value(5) == "1") {
-            seated = true;
+        } else if (f[0] == "EnterSlot") {
+            seated |= f.value(5) == "1";
+            hosted |= f.value(5) == "3";
         } else if (f[0] == "Pager") {
             EXPECT_EQ(f.value(1), bot);
             EXPECT_TRUE(f.value(2).startsWith(bot + ": ")) << m->data();
@@ -59,6 +61,7 @@ TEST_F(LobbydBots, BotsChatWithSmileysTakeSeatsAndAnswerPagers) {
     }
     EXPECT_TRUE(smiley);
     EXPECT_TRUE(seated);
+    EXPECT_TRUE(hosted);
     EXPECT_TRUE(answered);
     EXPECT_TRUE(ace.framingError().isEmpty());
 }

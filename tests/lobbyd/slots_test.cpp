@@ -83,6 +83,11 @@ TEST_F(LobbydSlots, JoinByAddressMeansPlayingAndFreesTheSeat) {
     EXPECT_EQ(seatOf(bob->settle(), "Ace"), (Seat{"0", "0", "4"}));
     bob->send("EnterSlot\nBob\n1\n4\n");
     EXPECT_EQ(seatOf(bob->settle(), "Bob"), (Seat{"1", "4", "1"}));
+    // Slot 0, seat 0 without the 4: back in the lobby.
+    bob->send("EnterSlot\nBob\n0\n0\n");
+    EXPECT_EQ(seatOf(bob->settle(), "Bob"), (Seat{"0", "0", "0"}));
+    ace->send("EnterSlot\nAce\n1\n4\n");
+    EXPECT_EQ(seatOf(ace->settle(), "Ace"), (Seat{"1", "4", "1"}));
 }
 
 TEST_F(LobbydSlots, OnlyTheHostKicksAndEverybodyIsToldWithKickFromSlotA) {

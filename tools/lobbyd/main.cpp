@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
         {"users", "Accounts file: nick and password per line.", "FILE"},
         {"compress", "Send bursts as zlib frames holding several frames."},
         {"bots", "Number of simulated pilots.", "N", "0"},
-        {"bot-interval", "Mean pause between two bot actions.", "MS", "4000"},
+        {"bot-interval", "Mean pause between two bot actions.", "MS", "3000"},
         {"seed", "Seed for the bots' choices.", "N"},
         {"verbose", "Log every message received and sent."},
         {"login-timeout", "Drop a connection that has not logged in by then.", "MS", "30000"},
