@@ -111,5 +111,26 @@ TEST_F(LobbydWire, FloodingClientIsDropped) {
     EXPECT_TRUE(stillServes(server_.port(), "Probe"));
 }
 
+TEST_F(LobbydWire, ClientThatDoesNotReadIsDroppedBeforeItsOutputGrowsWithoutBound) {
+    startServer();
+    LobbyClient sleeper(server_.port());
+    sleeper.login("Sleeper");  // and never reads again
+    std::vector<std::unique_ptr<LobbyClient>> talkers;
+    const QByteArray text(60000, 'p');
+    for (const char* nick : {"Tom", "Tim", "Tam"}) {
+        auto talker = std::make_unique<LobbyClient>(server_.port());
+        talker->login(nick);
+        QByteArray pages;
+        for (int i = 0; i < 90; ++i)
+            pages += frame("Pager\nSleeper\n" + text);
+        talker->sendRaw(pages);
+        talkers.push_back(std::move(talker));
+    }
+    EXPECT_EQ(talkers[0]->waitFor("KickFromLobby", 10000).value_or("nothing"),
+              "KickFromLobby\nSleeper");
+    EXPECT_TRUE(server_.log().contains("Sleeper dropped: not reading"));
+    EXPECT_TRUE(stillServes(server_.port(), "Probe"));
+}
+
 }  // namespace
 }  // namespace lobbyd_test

@@ -176,6 +176,10 @@ void Server::shutDown(int session) {
     if (!c) return;
     flush(*c);
     QTcpSocket* socket = c->socket;
+    if (socket->bytesToWrite() > options_.maxUnsentBytes) {
+        socket->abort();  // it does not read: waiting for the output to drain is pointless
+        return;
+    }
     QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
     socket->disconnectFromHost();
 }
