@@ -7,6 +7,7 @@ class LobbydMessages : public LobbydTest {
   protected:
     void SetUp() override {
         startServer();
+        if (HasFatalFailure()) return;
         ace_ = std::make_unique<LobbyClient>(server_.port());
         ace_->login("Ace");
         bob_ = std::make_unique<LobbyClient>(server_.port());
