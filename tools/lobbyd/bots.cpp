@@ -126,18 +126,19 @@ void Bots::onMessage(int session, const QByteArray& message) {
 void Bots::tick() {
     endGames();
     const Bot& bot = pick(bots_);
-    const Member* m = self(bot);
     const int action = roll(0, 99);
-    if (m == nullptr) {
-        // a bot is always a member; nothing to do if that ever changes
-    } else if (action < 35) {
-        chat(bot);
-    } else if (action < 60) {
-        if (m->state == kInLobby || m->state == kKickedFromSlot) takeSeat(bot);
-    } else if (action < 75) {
-        if (m->state == kInSlot) lobby_.returnToLobby(bot.session);
-    } else if (action < 85) {
-        hostGame();
+    // One action per tick at most; an action that does not fit the bot's state is skipped,
+    // which keeps the lobby calm.
+    if (const Member* m = self(bot)) {
+        if (action < 35) {
+            chat(bot);
+        } else if (action < 60) {
+            if (m->state == kInLobby || m->state == kKickedFromSlot) takeSeat(bot);
+        } else if (action < 75) {
+            if (m->state == kInSlot) lobby_.returnToLobby(bot.session);
+        } else if (action < 85) {
+            hostGame();
+        }
     }
     scheduleTick();
 }
