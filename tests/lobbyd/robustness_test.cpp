@@ -38,11 +38,28 @@ TEST_F(LobbydWire, CompressedBurstsInflateToWholeFrames) {
     EXPECT_TRUE(ace.framingError().isEmpty()) << ace.framingError().toStdString();
 }
 
-TEST_F(LobbydWire, ManyUsersBurstIsSplitAcrossCompressedFramesWithinTheLengthLimit) {
+TEST_F(LobbydWire, LargeBurstsAndLongRelaysStayWithinTheFrameLengthLimit) {
     startServer({"--compress", "--bots", "200", "--bot-interval", "3600000"});
     LobbyClient ace(server_.port());
     const QList<QByteArray> burst = ace.login("Ace");
     EXPECT_EQ(burst.size(), 8 + 200 + 1);
+
+    // Three long lines of poorly compressible text, more than one compressed frame can hold.
+    QRandomGenerator random(7);
+    QList<QByteArray> lines;
+    QByteArray requests;
+    for (int i = 0; i < 3; ++i) {
+        QByteArray line = "Ace:";
+        for (int k = 0; k < 30000; ++k)
+            line += static_cast<char>('a' + random.bounded(26));
+        lines.append(line);
+        requests += frame("Chat\n" + line + "\n255\n0");
+    }
+    ace.sendRaw(requests);
+    for (const QByteArray& line : lines) {
+        EXPECT_EQ(ace.waitFor("Chat").value_or(""), "Chat\n" + line + "\n255\n");
+    }
+    EXPECT_GE(ace.compressedFrames(), 3);  // the burst, then at least two for the relays
     EXPECT_TRUE(ace.framingError().isEmpty()) << ace.framingError().toStdString();
 }
 
