@@ -1,7 +1,24 @@
 #pragma once
 // The Linux adapters behind the core's ports, built on Qt and on the plain POSIX pieces of this
 // folder. The program's entry creates one of each, hands them to the Lobby, then connects the
-// event sources (socket, timers, HTTP) back to the Lobby's handlers.
+// event sources (socket, timers, HTTP) back to the Lobby's handlers:
+//
+//   const auto prefix = WinePrefixFromEnvironment();           // platform/wine_prefix.h
+//   Settings early(SettingsPathFor(executable));               // "CodePage" and "Wine" before
+//   const int code_page = early.CodePage();                    // FormCreate needs them
+//   QtLobbySocket socket; QtSounds sounds; QtTimers timers; QtBrowser browser;
+//   SystemClock clock; WineFileLocator files(prefix); QtHttpFetch http;
+//   LinuxSimulatorHost simulator(prefix, early.Wine(), working_folder);
+//   clock.SetCodePage(code_page); files.SetCodePage(code_page); simulator.SetCodePage(code_page);
+//   Lobby lobby(Ports{socket, screen, sounds, timers, browser, clock, files, simulator, http},
+//               Environment{executable, working_folder});
+//   socket.SetLobby(&lobby); timers.SetLobby(&lobby); http.SetRoom(&lobby.room());
+//   socket/timers/http.SetErrorHandler([&](std::string_view t) { screen.ShowError(t); });
+//   lobby.FormCreate();
+//   simulator.SetKnownProgram(lobby.simulator_path());
+//   InstallCloseSignals(&main_window);
+//
+// Files that include both this header and ui/lobby.h need QT_NO_KEYWORDS (Lobby::slots()).
 
 #include <QAbstractSocket>
 #include <QObject>
@@ -40,7 +57,8 @@ inline constexpr int kDefaultAdapterCodePage = 1251;
 // disconnect and error notifications go to the Lobby's ClientSocket* handlers; error codes are
 // the Windows Sockets numbers users know (10061 refused, 10060 timed out, 10065 unreachable,
 // 11001 host not found, 10054 reset). Writes keep any unaccepted remainder and send it later.
-// Closing an established connection runs ClientSocketDisconnect inside Close().
+// Closing an established connection runs ClientSocketDisconnect inside Close(); closing while
+// an attempt is pending gives the attempt up quietly (no notification follows).
 class QtLobbySocket : public QObject, public LobbySocket {
     Q_OBJECT
   public:
