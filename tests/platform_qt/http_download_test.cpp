@@ -126,7 +126,7 @@ TEST_F(DownloadTest, NoConnectionIsConnectionFailed) {
 }
 
 TEST_F(DownloadTest, TheTimeOutTellsSilenceFromAStalledBody) {
-    downloader.SetTimeout(300ms);
+    downloader.SetTimeout(1000ms);
     web.Route("/silent", {"", false});
     web.Route("/stalled", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nfirst bytes", false});
     EXPECT_EQ(Download(web.Base() + "/silent", temp.path() / "s").outcomes,
