@@ -179,7 +179,10 @@ struct QtLobbySocket::Impl {
 
     void OnDisconnected() {
         if (!active) {
-            Release();  // an attempt that ended without a word: nothing to tell
+            // An attempt that ended without an error of its own still has to give the lobby
+            // its buttons back.
+            Release();
+            CallLobby([](Lobby& l) { l.ClientSocketError(kWsaEConnReset); });
             return;
         }
         // The last bytes the server sent come before the news that it closed.
