@@ -1,0 +1,112 @@
+#pragma once
+// Recording stand-ins for the ports a test does not exercise, so that a real Lobby can be built
+// around the adapter under test, and a waiting helper that keeps the event loop running.
+
+#include <QTest>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/lobby.h"
+
+namespace hangarnet::testing {
+
+// Runs the event loop until the condition holds or ten seconds pass.
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
+    return QTest::qWaitFor(condition, milliseconds);
+}
+
+// Runs the event loop for a while, for things that must not happen.
+inline void Settle(int milliseconds = 200) {
+    QTest::qWait(milliseconds);
+}
+
+class FakeScreen : public Screen {
+  public:
+    std::vector<std::string> warnings, errors;
+    int minimised = 0;
+
+    void RepaintGrid(int) override {}
+    void ShowSlotName(int, std::string_view) override {}
+    void RepaintUserList() override {}
+    void StateChanged() override {}
+    void ShowWarning(std::string_view text) override { warnings.emplace_back(text); }
+    void ShowError(std::string_view text) override { errors.emplace_back(text); }
+    bool Confirm(std::string_view) override { return true; }
+    void OpenSeatMenu(bool) override {}
+    void OpenUserMenu() override {}
+    void ShowRoomWindow() override {}
+    std::optional<Colour> ChooseColour() override { return std::nullopt; }
+    void ShowPagerWindow() override {}
+    bool PagerWindowVisible() const override { return false; }
+    void FocusPagerMessage() override {}
+    void ShowStatWindow() override {}
+    void FocusNick() override {}
+    void FocusUserList() override {}
+    void MinimiseApplication() override { ++minimised; }
+};
+
+class FakeSounds : public Sounds {
+  public:
+    std::vector<std::string> played;  // file names only
+    void Play(const std::filesystem::path& file) override {
+        played.push_back(file.filename().string());
+    }
+};
+
+class FakeTimers : public Timers {
+  public:
+    void SetEnabled(Id, bool) override {}
+    void Pause(std::chrono::milliseconds) override {}
+};
+
+class FakeBrowser : public Browser {
+  public:
+    void OpenUrl(std::string_view) override {}
+};
+
+class FixedClock : public Clock {
+  public:
+    LocalTimeText Now() const override { return {"06.12.2026", "17:05:09", false}; }
+};
+
+// Backslashes become separators; the case of names is kept as written.
+class PlainFiles : public FileLocator {
+  public:
+    std::filesystem::path Resolve(const std::filesystem::path& base,
+                                  std::string_view windows_path) const override {
+        std::string p(windows_path);
+        for (char& c : p)
+            if (c == '\\') c = '/';
+        while (!p.empty() && p.front() == '/')
+            p.erase(0, 1);
+        return base / p;
+    }
+};
+
+class FakeSimulatorHost : public SimulatorHost {
+  public:
+    bool FileExists(const std::string&) override { return true; }
+    std::optional<std::string> ReadRegistryDirectory() override { return std::nullopt; }
+    void StartCommandLine(const std::string&) override {}
+    bool IsProcessRunning(std::string_view) override { return false; }
+};
+
+class FakeSocket : public LobbySocket {
+  public:
+    void Open(const std::string&, int) override {}
+    void Close() override {}
+    bool IsOpen() const override { return false; }
+    void Write(std::string_view) override {}
+};
+
+class FakeHttp : public HttpFetch {
+  public:
+    void Get(MissionFetch, const std::string&, const std::filesystem::path&) override {}
+};
+
+}  // namespace hangarnet::testing

@@ -1,0 +1,174 @@
+// Code page text, the clock, the timers, the sounds, the file locator and the close signals.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/qt_adapters.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/platform_qt/lobby_fakes.h"
+
+namespace hangarnet::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+TEST(CodePageText, ConvertsBothWaysWithClearStandIns) {
+    const CodePageText cyrillic(1251);
+    EXPECT_EQ(cyrillic.ToQString("\xCF\xF0\xE8\xE2\xE5\xF2, Ace"),
+              QString::fromUtf8("Привет, Ace"));
+    EXPECT_EQ(cyrillic.FromQString(QString::fromUtf8("Привет, Ace")),
+              "\xCF\xF0\xE8\xE2\xE5\xF2, Ace");
+    EXPECT_EQ(cyrillic.ToQString("a\x98z"), QString::fromUtf8("a\xEF\xBF\xBDz"))
+        << "a byte 1251 does not define";
+    EXPECT_EQ(cyrillic.FromQString(QString::fromUtf8("a中z")), "a?z") << "a character it lacks";
+
+    EXPECT_EQ(CodePageText(1252).ToQString("caf\xE9"), QString::fromUtf8("café"));
+    EXPECT_EQ(CodePageText(99999).FromQString(QString::fromUtf8("Привет")),
+              "\xCF\xF0\xE8\xE2\xE5\xF2")
+        << "an unknown code page falls back to 1251";
+}
+
+TEST(SystemClock, ShortDateAndLongTimeWithoutTheTimeZone) {
+    SystemClock clock;
+    const QDateTime before = QDateTime::currentDateTime();
+    const LocalTimeText now = clock.Now();
+    const QLocale locale = QLocale::system();
+    EXPECT_EQ(now.short_date, locale.toString(before.date(), QLocale::ShortFormat).toStdString());
+    EXPECT_EQ(now.long_time.find(before.timeZoneAbbreviation().toStdString()), std::string::npos)
+        << now.long_time;
+    EXPECT_NE(now.long_time.find(':'), std::string::npos) << now.long_time;
+    EXPECT_FALSE(now.long_time.empty() || now.long_time.back() == ' ') << now.long_time;
+}
+
+class TimersTest : public ::testing::Test {
+  protected:
+    TimersTest() { timers.SetLobby(&lobby); }
+
+    TempFolder temp;
+    FakeSocket socket;
+    FakeScreen screen;
+    FakeSounds sounds;
+    QtTimers timers;
+    FakeBrowser browser;
+    FixedClock clock;
+    PlainFiles files;
+    FakeSimulatorHost simulator;
+    FakeHttp http;
+    Lobby lobby{Ports{socket, screen, sounds, timers, browser, clock, files, simulator, http},
+                Environment{temp.path() / "hangarnet", temp.path()}};
+};
+
+TEST_F(TimersTest, AutoHideFiresOnceAfterFiveSeconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    timers.SetEnabled(Timers::Id::AutoHide, true);
+    ASSERT_TRUE(WaitUntil([&] { return screen.minimised > 0; }, 8000));
+    EXPECT_GE(elapsed.elapsed(), 4500)
+        << "not before its interval (less the 5% a coarse timer may take)";
+    timers.SetEnabled(Timers::Id::AutoHide, true);
+    timers.SetEnabled(Timers::Id::AutoHide, false);
+    Settle(300);
+    EXPECT_EQ(screen.minimised, 1);
+}
+
+TEST_F(TimersTest, PauseBlocks) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    timers.Pause(100ms);
+    EXPECT_GE(elapsed.elapsed(), 100);
+}
+
+// A 16-bit mono PCM file of a tenth of a second of silence.
+std::string SilentWave() {
+    const std::uint32_t rate = 8000, samples = 800, data = samples * 2;
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) +
+           le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
+}
+
+// With or without an audio device, whatever the files hold: every play returns at once, the
+// event loop goes on, and the sounds go without waiting (Qt's loader stalls on files cut short).
+TEST(QtSounds, PlayingAndClosingNeverWait) {
+    TempFolder temp;
+    const std::string wave = SilentWave();
+    std::string long_data = wave;
+    long_data[40] = '\x7F';  // the data chunk claims more than the file holds
+    const fs::path files[] = {temp.Write("sounds/connect.wav", wave),
+                              temp.Write("sounds/broken.wav", "not a wave"),
+                              temp.Write("sounds/cut.wav", wave.substr(0, 30)),
+                              temp.Write("sounds/long.wav", long_data),
+                              temp.path() / "sounds/missing.wav",
+                              fs::path()};
+    QElapsedTimer elapsed;
+    elapsed.start();
+    {
+        QtSounds sounds;
+        for (int round = 0; round < 3; ++round)
+            for (const auto& file : files)
+                sounds.Play(file);
+        bool ticked = false;
+        QTimer::singleShot(100, [&] { ticked = true; });
+        EXPECT_TRUE(WaitUntil([&] { return ticked; }, 3000));
+    }
+    EXPECT_LT(elapsed.elapsed(), 5000) << "a hang would never end at all";
+}
+
+TEST(WineFileLocator, OneFolderWhateverTheCaseAndNothingForShares) {
+    TempFolder temp;
+    temp.Write("Log/Lobby.htm", "");
+    temp.Write("prefix/drive_c/IL2/il2.exe", "");
+    fs::create_directories(temp.path() / "prefix/dosdevices");
+    fs::create_directory_symlink("../drive_c", temp.path() / "prefix/dosdevices/c:");
+    WineFileLocator locator(temp.path() / "prefix");
+
+    EXPECT_EQ(locator.Resolve(temp.path(), "\\log\\old.htm"), temp.path() / "Log/old.htm");
+    EXPECT_EQ(locator.Resolve(temp.path(), "C:\\il2\\IL2.EXE"),
+              temp.path() / "prefix/dosdevices/c:/IL2/il2.exe");
+    EXPECT_EQ(locator.Resolve(temp.path(), "\\\\server\\share\\x"), fs::path());
+    // Text from the settings file is in the code page.
+    EXPECT_EQ(locator.Resolve(temp.path(), "\\\xCB\xEE\xE3"), temp.path() / "Лог");
+}
+
+class ClosingWidget : public QWidget {
+  public:
+    int closes = 0;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closes;
+        event->accept();
+    }
+};
+
+TEST(CloseSignals, TermAndIntCloseTheMainWindowFromTheEventLoop) {
+    ClosingWidget window;
+    window.show();
+    InstallCloseSignals(&window);
+    ::raise(SIGTERM);
+    EXPECT_EQ(window.closes, 0) << "nothing runs inside the signal handler";
+    ASSERT_TRUE(WaitUntil([&] { return window.closes == 1; }));
+    EXPECT_FALSE(window.isVisible());
+
+    window.show();
+    ::raise(SIGINT);
+    ::raise(SIGINT);
+    ASSERT_TRUE(WaitUntil([&] { return window.closes >= 2; }));
+    Settle(100);
+    EXPECT_EQ(window.closes, 2) << "signals waiting together close once";
+}
+
+}  // namespace
+}  // namespace hangarnet::testing
