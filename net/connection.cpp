@@ -31,8 +31,14 @@ void Lobby::VsButtonConnClick() {
 }
 
 void Lobby::VsButtonDiscoClick() {
+    const bool established = ports_.socket.IsOpen();
     SetConnButtons(true);
     CloseConnection();
+    // The socket drops a pending attempt quietly; nothing else will give the nick back.
+    if (!established) {
+        login_.EditNickEnabled = true;
+        ports_.screen.StateChanged();
+    }
 }
 
 void Lobby::EditNickKeyPress(char key) {

@@ -42,6 +42,17 @@ TEST_F(LobbyTest, ConnectWithoutNickOnlySwitchesTheButtons) {
     EXPECT_TRUE(sounds.played.empty());
 }
 
+TEST_F(LobbyTest, DisconnectDuringAnAttemptGivesTheNickBack) {
+    lobby.FormCreate();
+    lobby.EditNickChange("Ace");
+    lobby.VsButtonConnClick();
+    ASSERT_FALSE(lobby.login().EditNickEnabled);
+    lobby.VsButtonDiscoClick();
+    EXPECT_TRUE(lobby.login().EditNickEnabled);
+    EXPECT_TRUE(lobby.login().VsButtonConnEnabled);
+    EXPECT_TRUE(sounds.played.empty());
+}
+
 TEST_F(LobbyTest, EnterInEitherFieldConnectsOnlyWithANick) {
     lobby.FormCreate();
     lobby.EditNickChange("Ace");
