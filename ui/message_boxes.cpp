@@ -33,10 +33,10 @@ QMessageBox* OpenModeless(QMessageBox::Icon icon, const char* caption, const QSt
 MessageBoxes::MessageBoxes(const CodePageText& text, QWidget* owner) : text_(text), owner_(owner) {}
 
 void MessageBoxes::ShowWarning(std::string_view text) {
-    ShowWarning(text_.ToQString(text));
+    ShowWarningText(text_.ToQString(text));
 }
 
-void MessageBoxes::ShowWarning(const QString& text) {
+void MessageBoxes::ShowWarningText(const QString& text) {
     std::erase_if(warnings_, [](const QPointer<QMessageBox>& box) { return box.isNull(); });
     for (const QPointer<QMessageBox>& box : warnings_) {
         if (box->isVisible() && box->text() == text) {
@@ -49,10 +49,10 @@ void MessageBoxes::ShowWarning(const QString& text) {
 }
 
 bool MessageBoxes::Confirm(std::string_view text) {
-    return Confirm(text_.ToQString(text));
+    return ConfirmText(text_.ToQString(text));
 }
 
-bool MessageBoxes::Confirm(const QString& text) {
+bool MessageBoxes::ConfirmText(const QString& text) {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kConfirmCaption), text,
                     QMessageBox::Yes | QMessageBox::No, BoxParent(owner_));
     box.setDefaultButton(QMessageBox::Yes);
@@ -69,10 +69,10 @@ ErrorPresenter::~ErrorPresenter() {
 void ErrorPresenter::ShowError(std::string_view text) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString decoded = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    ShowError(utf8.hasError() ? text_.ToQString(text) : decoded);
+    ShowErrorText(utf8.hasError() ? text_.ToQString(text) : decoded);
 }
 
-void ErrorPresenter::ShowError(const QString& text) {
+void ErrorPresenter::ShowErrorText(const QString& text) {
     if (count_ == 0) first_ = text;
     ++count_;
     if (box_) {
@@ -89,12 +89,17 @@ void ErrorPresenter::ShowError(const QString& text) {
 void ErrorPresenter::Present() {
     scheduled_ = false;
     if (count_ == 0 || box_) return;
-    box_ = OpenModeless(QMessageBox::Critical, kErrorCaption, BoxText(), owner_);
-    connect(box_, &QMessageBox::finished, this, [this] {
-        box_ = nullptr;  // deleted later; the next error opens a new box
+    QMessageBox* box = OpenModeless(QMessageBox::Critical, kErrorCaption, BoxText(), owner_);
+    box_ = box;
+    // Closed by the user, or gone with the window it belongs to: the next error opens a new box.
+    auto closed = [this, box] {
+        if (box_ != box) return;
+        box_ = nullptr;
         count_ = 0;
         first_.clear();
-    });
+    };
+    connect(box, &QMessageBox::finished, this, closed);
+    connect(box, &QObject::destroyed, this, closed);
 }
 
 QString ErrorPresenter::BoxText() const {

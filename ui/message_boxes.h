@@ -32,11 +32,11 @@ class MessageBoxes {
     // A warning box with an OK button; returns at once. A warning with the same text that is
     // still open is brought to the front instead of opening another one.
     void ShowWarning(std::string_view text);
-    void ShowWarning(const QString& text);
+    void ShowWarningText(const QString& text);
 
     // A modal question with Yes and No; true for Yes. Closing the box counts as No.
     bool Confirm(std::string_view text);
-    bool Confirm(const QString& text);
+    bool ConfirmText(const QString& text);
 
   private:
     const CodePageText& text_;
@@ -55,7 +55,7 @@ class ErrorPresenter : public QObject {
     // Error texts from the core: UTF-8 when they are valid UTF-8 (paths, system messages),
     // otherwise lobby bytes in the code page.
     void ShowError(std::string_view text);
-    void ShowError(const QString& text);
+    void ShowErrorText(const QString& text);
 
     // Runs an event handler; whatever it throws is shown as an error and goes no further.
     template <class Handler>
@@ -65,7 +65,7 @@ class ErrorPresenter : public QObject {
         } catch (const std::exception& e) {
             ShowError(std::string_view(e.what()));
         } catch (...) {
-            ShowError(QStringLiteral("Unknown error"));
+            ShowErrorText(QStringLiteral("Unknown error"));
         }
     }
 
@@ -78,9 +78,9 @@ class ErrorPresenter : public QObject {
 
     const CodePageText& text_;
     QPointer<QWidget> owner_;
-    QPointer<QMessageBox> box_;
-    QString first_;  // the first error since the box opened
-    int count_ = 0;  // errors since the box opened, the first included
+    QMessageBox* box_ = nullptr;  // the open box; cleared when it closes or goes away
+    QString first_;               // the first error since the box opened
+    int count_ = 0;               // errors since the box opened, the first included
     bool scheduled_ = false;
 };
 

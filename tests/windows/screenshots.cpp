@@ -28,8 +28,8 @@ bool Save(QWidget& window, const QString& folder, const char* name) {
 
 std::string StatReply() {
     std::string reply = "GetStatUser\nAce_of_Spades\n-\n";
-    const int figures[28] = {412, 38, 251, 17, 88, 9,  345, 30, 12, 3,   21, 2,   14,  1,
-                             19,  0,  27,  4,  590, 44, 73, 6,  118, 11, 65, 8, 9875, 640};
+    const int figures[28] = {412, 38, 251, 17, 88,  9,  345, 30, 12,  3,  21, 2, 14,   1,
+                             19,  0,  27,  4,  590, 44, 73,  6,  118, 11, 65, 8, 9875, 640};
     for (int figure : figures)
         reply += std::to_string(figure) + "\n";
     return reply;

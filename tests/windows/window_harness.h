@@ -145,13 +145,19 @@ class NetworkFetch : public HttpFetch {
                                        error == QNetworkReply::TimeoutError;
             Report([&] {
                 if (mission) {
-                    if (error == QNetworkReply::NoError) room->NMHTTP1Success();
-                    else if (no_connection) room->NMHTTP1ConnectionFailed();
-                    else room->NMHTTP1Failure();
+                    if (error == QNetworkReply::NoError)
+                        room->NMHTTP1Success();
+                    else if (no_connection)
+                        room->NMHTTP1ConnectionFailed();
+                    else
+                        room->NMHTTP1Failure();
                 } else {
-                    if (error == QNetworkReply::NoError) room->NMHTTP2Success();
-                    else if (no_connection) room->NMHTTP2ConnectionFailed();
-                    else room->NMHTTP2Failure();
+                    if (error == QNetworkReply::NoError)
+                        room->NMHTTP2Success();
+                    else if (no_connection)
+                        room->NMHTTP2ConnectionFailed();
+                    else
+                        room->NMHTTP2Failure();
                 }
             });
         });
@@ -160,8 +166,10 @@ class NetworkFetch : public HttpFetch {
   private:
     template <class Event>
     void Report(Event&& event) {
-        if (errors) errors->Run(std::forward<Event>(event));
-        else event();
+        if (errors)
+            errors->Run(std::forward<Event>(event));
+        else
+            event();
     }
     QNetworkAccessManager manager_;
 };
@@ -191,6 +199,7 @@ class TestScreen : public Screen {
     void OpenUserMenu() override {}
     void ShowRoomWindow() override {
         QTimer::singleShot(0, run, while_room_open);
+        QTimer::singleShot(10000, run, [this] { run->reject(); });  // never hang a test
         room_result = run->ExecAt(QCursor::pos());
     }
     std::optional<Colour> ChooseColour() override { return std::nullopt; }

@@ -13,7 +13,8 @@ namespace hangarnet::testing {
 class WindowsTest : public ::testing::Test {
   protected:
     ~WindowsTest() override {
-        for (QMessageBox* box : OpenBoxes()) delete box;
+        for (QMessageBox* box : OpenBoxes())
+            delete box;
     }
 
     static std::filesystem::path FreshFolder() {
