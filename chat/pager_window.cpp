@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/qt_adapters.h"
 #include "ui/lobby.h"
 #include "ui/message_boxes.h"
@@ -66,14 +68,20 @@ void TFormPager::BuildControls() {
 
     auto* top = new QWidget(this);
     top->setFixedHeight(kTopPanelHeight);
+    // The boxes start right of the wider label, whatever the font makes of it.
+    const QFontMetrics bold_metrics(bold);
+    const int labels_width = std::max(bold_metrics.horizontalAdvance(QStringLiteral("Send to:")),
+                                      bold_metrics.horizontalAdvance(QStringLiteral("Message:")));
+    const int boxes_left = 4 + labels_width + 4;
+    const int memo_width = std::min(236, kClientWidth - 4 - boxes_left);
 
     auto* send_to = new QLabel(QStringLiteral("Send to:"), top);
     send_to->setFont(bold);
-    send_to->setGeometry(6, 4, 54, 21);
+    send_to->setGeometry(4, 4, labels_width, 21);
 
     edit_to_ = new QLineEdit(top);
     edit_to_->setObjectName(QStringLiteral("EditTo"));
-    edit_to_->setGeometry(62, 4, 129, 21);
+    edit_to_->setGeometry(boxes_left, 4, 129, 21);
     edit_to_->setPalette(boxes);
 
     auto make_button = [&](const char* name, const char* caption, int left) {
@@ -81,19 +89,20 @@ void TFormPager::BuildControls() {
         button->setObjectName(QString::fromLatin1(name));
         button->setText(QString::fromLatin1(caption));
         button->setAutoRaise(true);
-        button->setGeometry(left, 4, 50, 21);
+        button->setGeometry(left, 4, 48, 21);
         return button;
     };
-    send_ = make_button("SpeedButtonRun", "Send", 196);
-    clear_ = make_button("SpeedButton2", "Clear", 248);
+    const int buttons_left = boxes_left + 129 + 4;
+    send_ = make_button("SpeedButtonRun", "Send", buttons_left);
+    clear_ = make_button("SpeedButton2", "Clear", buttons_left + 50);
 
     auto* message = new QLabel(QStringLiteral("Message:"), top);
     message->setFont(bold);
-    message->setGeometry(6, 26, 56, 21);
+    message->setGeometry(4, 26, labels_width, 21);
 
     memo_msg_ = new QPlainTextEdit(top);
     memo_msg_->setObjectName(QStringLiteral("MemoMsg"));
-    memo_msg_->setGeometry(62, 26, 236, 57);
+    memo_msg_->setGeometry(boxes_left, 26, memo_width, 57);
     memo_msg_->setPalette(boxes);
     memo_msg_->setTabChangesFocus(true);
 

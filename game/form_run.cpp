@@ -29,6 +29,7 @@ namespace {
 constexpr int kClientWidth = 176;
 constexpr int kClientHeight = 198;
 constexpr int kLiveRepaintMs = 50;
+constexpr int kSmallestStatusPixels = 9;
 // The window frame around the client area, for keeping a window that was never shown on screen.
 constexpr QSize kFrameGuess(8, 30);
 
@@ -60,6 +61,7 @@ void TFormRun::BuildControls() {
     black.setColor(QPalette::WindowText, Qt::white);
     black.setColor(QPalette::ButtonText, Qt::white);
     black.setColor(QPalette::Button, QColor(48, 48, 48));
+    black.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 110, 110));
     setPalette(black);
     setAutoFillBackground(true);
     // Text fields, the list and the status line keep the usual colours.
@@ -114,7 +116,8 @@ void TFormRun::BuildControls() {
     bold.setBold(true);
     run_->setFont(bold);
     QPalette red = black;
-    red.setColor(QPalette::ButtonText, Qt::red);
+    red.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
+    red.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::red);
     run_->setPalette(red);
     run_->setGeometry(8, 143, 160, 26);
 
@@ -125,7 +128,6 @@ void TFormRun::BuildControls() {
     status_bar->setAutoFillBackground(true);
     status_bar->setGeometry(0, 173, kClientWidth, 21);
     status_ = new QLabel(status_bar);
-    status_->setMinimumWidth(kClientWidth - 8);
     status_bar->addWidget(status_, 1);
 
     gauge_ = new QProgressBar(this);
@@ -133,7 +135,10 @@ void TFormRun::BuildControls() {
     gauge_->setRange(0, 100);
     gauge_->setTextVisible(false);
     gauge_->setGeometry(0, 194, kClientWidth, 4);
-    gauge_->setPalette(standard);
+    // A plain bar: the style's frame would leave no room for the bar in four pixels.
+    gauge_->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; background: #303030; }"
+                       "QProgressBar::chunk { background: #2f7fdc; }"));
 
     connect(edit_room_, &QLineEdit::textEdited, this,
             [this](const QString& name) { lobby_.room().SetRoomName(text_.FromQString(name)); });
@@ -179,10 +184,28 @@ void TFormRun::Refresh() {
     (room.TypeGameIndex() == 0 ? coop_ : dogfight_)->setChecked(true);
     if (mis_num_->value() != room.MisNum()) mis_num_->setValue(room.MisNum());
 
-    status_->setText(text_.ToQString(room.StatusText()));
+    ShowStatus(text_.ToQString(room.StatusText()));
     gauge_->setValue(room.GaugeValue());
     load_->setEnabled(room.LoadEnabled());
     painting_ = false;
+}
+
+void TFormRun::ShowStatus(const QString& status) {
+    if (status_->toolTip() == status) return;
+    // The window is narrow: a long progress text gets a smaller or narrower font before it is
+    // cut, and the whole text stays in the tooltip.
+    const int room_for_text = status_->parentWidget()->width() - 8;
+    QFont fitted = font();
+    for (int pixels = fitted.pixelSize(); pixels >= kSmallestStatusPixels; --pixels) {
+        fitted.setPixelSize(pixels);
+        if (QFontMetrics(fitted).horizontalAdvance(status) <= room_for_text) break;
+        fitted.setStretch(QFont::SemiCondensed);
+        if (QFontMetrics(fitted).horizontalAdvance(status) <= room_for_text) break;
+        fitted.setStretch(QFont::Unstretched);
+    }
+    status_->setFont(fitted);
+    status_->setText(QFontMetrics(fitted).elidedText(status, Qt::ElideRight, room_for_text));
+    status_->setToolTip(status);
 }
 
 int TFormRun::ExecAt(QPoint top_left) {

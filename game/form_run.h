@@ -48,6 +48,7 @@ class TFormRun : public QDialog {
   private:
     void BuildControls();
     void LoadMission();
+    void ShowStatus(const QString& status);
 
     Lobby& lobby_;
     const CodePageText& text_;

@@ -66,6 +66,12 @@ TFormStat::TFormStat(Lobby& lobby, const CodePageText& text, QWidget* parent)
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setWordWrap(false);
+    // The captions are as wide as the first column: a narrower face where the system has one,
+    // and a cut rather than an ellipsis at the very end.
+    grid_->setTextElideMode(Qt::ElideNone);
+    QFont cell_font = small;
+    cell_font.setStretch(QFont::SemiCondensed);
+    grid_->setFont(cell_font);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QPalette cells = system;
     cells.setColor(QPalette::Base, Qt::black);

@@ -183,8 +183,7 @@ TEST_F(FormRunTest, MissionDownloadPaintsItsProgressAndLandsInTheSimulatorFolder
     LoadByEnter("12");
     EXPECT_FALSE(Load()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Gauge()->value() == 65; }, 10000))
-        << Gauge()->value() << " " << Status().toStdString() << " " << server.paths.size() << " "
-        << Status().toStdString();
+        << Gauge()->value() << " " << Status().toStdString();
     EXPECT_EQ(Status(), "500 bytes out of 1000 transferred");
     EXPECT_FALSE(Load()->isEnabled());
 
