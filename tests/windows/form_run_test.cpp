@@ -2,11 +2,13 @@
 // on loopback into a temporary simulator folder, painted while it runs.
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTcpServer>
@@ -229,6 +231,32 @@ TEST_F(FormRunTest, MissingSimulatorFolderIsShownAsAnErrorAndKeepsTheButton) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0]->text().startsWith("Cannot create the mission folder"))
         << boxes[0]->text().toStdString();
+}
+
+TEST_F(FormRunTest, OpensAtThePointerButStaysOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QPoint pointer;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room to spare", area.topLeft() + QPoint(40, 30), area.topLeft() + QPoint(40, 30)},
+        {"bottom-right corner", area.bottomRight(), QPoint(-1, -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect shown;
+        QTimer::singleShot(0, &h.run, [&] {
+            shown = h.run.frameGeometry();
+            h.run.close();
+        });
+        h.run.ExecAt(c.pointer);
+        if (c.expected != QPoint(-1, -1)) {
+            EXPECT_EQ(shown.topLeft(), c.expected);
+        }
+        EXPECT_TRUE(area.contains(shown)) << shown.x() << "," << shown.y();
+    }
 }
 
 }  // namespace

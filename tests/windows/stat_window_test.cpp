@@ -1,6 +1,7 @@
 // The statistics window after the lobby server's replies.
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTableWidget>
 
 #include "windows_test.h"
@@ -60,6 +61,29 @@ TEST_F(StatWindowTest, GridHasTheWindowsColumnsAndAllRowsShowWithoutScrolling) {
     EXPECT_EQ(grid->columnWidth(2), 64);
     const int last_row_bottom = grid->rowViewportPosition(kStatRows - 1) + grid->rowHeight(0);
     EXPECT_LE(last_row_bottom, grid->viewport()->height());
+}
+
+TEST_F(StatWindowTest, DraggingTheLineBetweenColumnsResizesTheLeftOne) {
+    h.Receive({Reply("Ace", 1)});
+    auto* grid = Control<QTableWidget>(&h.stat, "RxDrawGrid1");
+    QWidget* cells = grid->viewport();
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        const QPointF at(x, 30);
+        QMouseEvent event(type, at, cells->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(cells, &event);
+    };
+    const int line = grid->columnWidth(0);
+    send(QEvent::MouseButtonPress, line, Qt::LeftButton);
+    send(QEvent::MouseMove, line + 20, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, line + 20, Qt::NoButton);
+    EXPECT_EQ(grid->columnWidth(0), 112);
+    EXPECT_EQ(grid->columnWidth(1), 69);
+
+    send(QEvent::MouseButtonPress, 40, Qt::LeftButton);  // inside a cell: selects, no sizing
+    send(QEvent::MouseMove, 60, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, 60, Qt::NoButton);
+    EXPECT_EQ(grid->columnWidth(0), 112);
 }
 
 }  // namespace
