@@ -22,17 +22,3 @@ target_link_libraries(hangarnet_windows PUBLIC hangarnet_core hangarnet_platform
 # The Lobby has a slots() accessor: Qt's lower-case keyword macros would eat it. Code that uses
 # these windows writes Q_SIGNALS, Q_SLOTS and Q_EMIT.
 target_compile_definitions(hangarnet_windows PUBLIC QT_NO_KEYWORDS)
-
-# TEMPORARY: until the Qt adapters library exists, CodePageText comes from a Latin-1 stub so the
-# windows build and test on their own. Decided at the end of the top-level directory, when every
-# folder has had its say; drop this block and platform/code_page_text_stub.cpp once
-# hangarnet_platform_qt is in.
-function(_hangarnet_code_page_text_stub)
-  if(NOT TARGET hangarnet_platform_qt)
-    add_library(hangarnet_platform_qt STATIC
-                ${PROJECT_SOURCE_DIR}/platform/code_page_text_stub.cpp)
-    target_include_directories(hangarnet_platform_qt PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(hangarnet_platform_qt PUBLIC hangarnet_core Qt6::Core)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _hangarnet_code_page_text_stub)
