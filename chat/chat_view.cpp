@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleFactory>
 
 #include <algorithm>
 
@@ -18,17 +19,22 @@ constexpr int kMarginTop = 19;
 constexpr int kMarginBottom = 15;
 constexpr int kCachedLayouts = 400;
 
-const char* const kScrollBarStyle =
-    "QScrollBar:vertical { background: #333333; width: 16px; margin: 16px 0 16px 0; }"
-    "QScrollBar::handle:vertical { background: #444444; min-height: 16px;"
-    "  border-top: 1px solid #000000; border-bottom: 1px solid #000000; }"
-    "QScrollBar::add-line:vertical { background: #444444; height: 16px;"
-    "  subcontrol-position: bottom; subcontrol-origin: margin; }"
-    "QScrollBar::sub-line:vertical { background: #444444; height: 16px;"
-    "  subcontrol-position: top; subcontrol-origin: margin; }"
-    "QScrollBar::up-arrow:vertical, QScrollBar::down-arrow:vertical {"
-    "  width: 4px; height: 4px; background: #FFFFFF; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
+// The page's scroll bar colours: face #444444, track #333333, white arrows.
+void PaintScrollBarDark(QScrollBar* bar) {
+    bar->setStyle(QStyleFactory::create("Fusion"));
+    QPalette palette = bar->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Button, QColor(0x44, 0x44, 0x44));
+        palette.setColor(group, QPalette::Window, QColor(0x33, 0x33, 0x33));
+        palette.setColor(group, QPalette::Base, QColor(0x33, 0x33, 0x33));
+        palette.setColor(group, QPalette::ButtonText, Qt::white);
+        palette.setColor(group, QPalette::WindowText, Qt::white);
+        palette.setColor(group, QPalette::Light, QColor(0x44, 0x44, 0x44));
+        palette.setColor(group, QPalette::Dark, Qt::black);
+        palette.setColor(group, QPalette::Shadow, Qt::black);
+    }
+    bar->setPalette(palette);
+}
 }  // namespace
 
 TChatView::TChatView(QWidget* parent, ChatTextConverter convert)
@@ -40,7 +46,7 @@ TChatView::TChatView(QWidget* parent, ChatTextConverter convert)
     setFocusPolicy(Qt::NoFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    verticalScrollBar()->setStyleSheet(kScrollBarStyle);
+    PaintScrollBarDark(verticalScrollBar());
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
@@ -169,8 +175,8 @@ const ChatPiece* TChatView::PieceAt(QPoint viewport_point) const {
 QString TChatView::LinkAt(QPoint viewport_point) {
     const ChatPiece* piece = PieceAt(viewport_point);
     if (!piece || piece->link.empty()) return {};
-    const std::size_t index = IndexAt(verticalScrollBar()->value() + viewport_point.y() -
-                                      kMarginTop);
+    const std::size_t index =
+        IndexAt(verticalScrollBar()->value() + viewport_point.y() - kMarginTop);
     const ChatPieceLayout& layout = LayoutOf(*piece);
     const QPoint origin(kMarginLeft,
                         static_cast<int>(TopOf(index) + kMarginTop - verticalScrollBar()->value()));

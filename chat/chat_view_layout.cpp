@@ -121,8 +121,12 @@ void AddText(LineBreaker& breaker, const QString& text, const QColor& colour,
         qsizetype j = i;
         while (j < text.size() && text[j].isSpace() == blank)
             ++j;
-        Token token{blank ? Token::Blank : Token::Word, blank ? QStringLiteral(" ") : text.mid(i, j - i),
-                    colour, {}, 0, 0};
+        Token token{blank ? Token::Blank : Token::Word,
+                    blank ? QStringLiteral(" ") : text.mid(i, j - i),
+                    colour,
+                    {},
+                    0,
+                    0};
         token.width = metrics.horizontalAdvance(token.text);
         breaker.Add(std::move(token));
         i = j;

@@ -52,9 +52,9 @@ class ChatPictures : public QObject {
 };
 
 struct ChatRun {
-    QRect box;        // relative to the piece's top-left corner
+    QRect box;         // relative to the piece's top-left corner
     int baseline = 0;  // text runs: y of the baseline
-    QString text;     // text runs
+    QString text;      // text runs
     QColor colour;
     QString picture;  // picture runs: the file
 };

@@ -4,8 +4,7 @@
 
 namespace hangarnet {
 
-TFormSmiles::TFormSmiles(Lobby& lobby, QWidget* parent)
-    : QWidget(parent, Qt::Tool), lobby_(lobby) {
+TFormSmiles::TFormSmiles(Lobby& lobby, QWidget* parent) : QWidget(parent, Qt::Tool), lobby_(lobby) {
     setObjectName("FormSmiles");
     setWindowTitle("Smiles");
 }

@@ -22,9 +22,9 @@
 #include "platform/code_page.h"
 #include "platform/process_check.h"
 #include "platform/process_launcher.h"
+#include "platform/qt_adapters.h"
 #include "platform/windows_path.h"
 #include "platform/wine_registry.h"
-#include "platform/qt_adapters.h"
 #include "ui/lobby.h"
 
 namespace hangarnet {
@@ -124,13 +124,16 @@ WineFileLocator::WineFileLocator(std::filesystem::path wine_prefix)
 
 std::filesystem::path WineFileLocator::Resolve(const std::filesystem::path& base,
                                                std::string_view windows_path) const {
-    const ResolvedPath resolved = ResolveWindowsPath(windows_path, base, prefix_);
-    if (resolved) return resolved.path;
+    // Paths the program builds below a base folder ("\\log\\old.htm", "/Log/images/x") are
+    // taken relative to it.
     std::string p(windows_path);
     for (char& c : p)
         if (c == '\\') c = '/';
     while (!p.empty() && p.front() == '/')
         p.erase(0, 1);
+    const bool below_base = p.size() != windows_path.size();
+    const ResolvedPath resolved = ResolveWindowsPath(below_base ? p : windows_path, base, prefix_);
+    if (resolved) return resolved.path;
     return base / p;
 }
 

@@ -43,15 +43,16 @@ int main(int argc, char* argv[]) {
 
     TFormMain form_main(
         MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
-        MainWindowSetup{Environment{executable, working_folder}, program_folder / "skin",
-                        QFile::encodeName(QStandardPaths::writableLocation(
-                                              QStandardPaths::AppConfigLocation))
-                            .toStdString()});
+        MainWindowSetup{
+            Environment{executable, working_folder}, program_folder / "skin",
+            QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                .toStdString()});
     Lobby& lobby = form_main.lobby();
     socket.SetLobby(&lobby);
     timers.SetLobby(&lobby);
     http.SetRoom(&lobby.room());
-    form_main.setWindowIcon(QIcon(QString::fromStdString((program_folder / "hangarnet.png").string())));
+    form_main.setWindowIcon(
+        QIcon(QString::fromStdString((program_folder / "hangarnet.png").string())));
 
     TFormPager form_pager(lobby);
     TFormRun form_run(lobby);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -49,6 +50,16 @@ class TEdit : public QLineEdit {
     }
 };
 
+// Password boxes show a star for every character, as the lobby's users know them.
+class StarPasswordStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, const QColor& base,
                     const QColor& text, const QFont& font) {
     auto* edit = new TEdit(parent);
@@ -83,10 +94,10 @@ TFormMain::TFormMain(MachinePorts ports, MainWindowSetup setup)
       skin_(setup_.skin_folder),
       text_(std::make_unique<CodePageText>(CodePageOf(setup_.environment))),
       browser_(ports.browser) {
-    lobby_ = std::make_unique<Lobby>(Ports{ports.socket, *this, ports.sounds, ports.timers,
-                                           ports.browser, ports.clock, ports.files,
-                                           ports.simulator, ports.http},
-                                     setup_.environment);
+    lobby_ = std::make_unique<Lobby>(
+        Ports{ports.socket, *this, ports.sounds, ports.timers, ports.browser, ports.clock,
+              ports.files, ports.simulator, ports.http},
+        setup_.environment);
     setObjectName("FormMain");
     setWindowTitle("Hangarnet v0.033");
     setFixedSize(kWidth, kHeight);
@@ -141,6 +152,9 @@ void TFormMain::BuildLoginArea() {
                         QColor(0xC0, 0xC0, 0xC0), bold);
     EditPass = MakeEdit(this, "EditPass", QRect(474, 64, 122, 13), Qt::black,
                         QColor(0xC0, 0xC0, 0xC0), bold);
+    auto* star = new StarPasswordStyle;
+    star->setParent(EditPass);
+    EditPass->setStyle(star);
     EditPass->setEchoMode(QLineEdit::Password);
     connect(EditNick, &QLineEdit::textEdited, this,
             [this](const QString& t) { Call([&] { lobby_->EditNickChange(FromText(t)); }); });
@@ -220,7 +234,8 @@ void TFormMain::BuildChatArea() {
     SmileyStrip->setPalette(black);
     const int quick_names[8] = {0, 5, 6, 7, 8, 9, 11, 12};
     for (int tag = 1; tag <= 7; ++tag) {
-        auto* button = new TSpeedButton(SmileyStrip, tag, skin_.quick[static_cast<std::size_t>(tag)]);
+        auto* button =
+            new TSpeedButton(SmileyStrip, tag, skin_.quick[static_cast<std::size_t>(tag)]);
         button->setObjectName(QString("SpeedButton%1").arg(quick_names[tag]));
         button->setGeometry(64 + 24 * (tag - 1), 1, 16, 15);
         connect(button, &TSpeedButton::clicked, this, [this, tag] {
@@ -302,8 +317,8 @@ void TFormMain::BuildMenus() {
 }
 
 void TFormMain::SetTabOrder() {
-    const std::array<QWidget*, 12> chain = {EditNick, EditPass, DG[1],    DG[2],
-                                            DG[3],    DG[4],    DG[5],    DG[6],
+    const std::array<QWidget*, 12> chain = {EditNick, EditPass,      DG[1], DG[2],
+                                            DG[3],    DG[4],         DG[5], DG[6],
                                             EditChat, RxDrawGridAll, DG[7], DG[8]};
     for (std::size_t i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);

@@ -108,9 +108,9 @@ class TFormMain : public QWidget, public Screen {
     TVsButton* VsButtonConn = nullptr;
     TVsButton* VsButtonDisco = nullptr;
     TVsButton* VsButtonPager = nullptr;
-    std::array<TVsButton*, 5> VsButton{};    // run buttons, slots 1..4
-    std::array<TVsLabel*, 5> VsLabelG{};     // slot names, slots 1..4
-    std::array<TSeatGrid*, 9> DG{};          // seat grids, tags 1..8
+    std::array<TVsButton*, 5> VsButton{};  // run buttons, slots 1..4
+    std::array<TVsLabel*, 5> VsLabelG{};   // slot names, slots 1..4
+    std::array<TSeatGrid*, 9> DG{};        // seat grids, tags 1..8
     QWidget* PanelChat = nullptr;
     TChatView* WebPage = nullptr;
     QWidget* SmileyStrip = nullptr;

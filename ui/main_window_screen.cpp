@@ -76,8 +76,8 @@ void TFormMain::StateChanged() {
 
 void TFormMain::ShowWarning(std::string_view text) {
     // Not modal: this may be asked for from inside a socket notification.
-    auto* box = new QMessageBox(QMessageBox::Warning, "Warning", ToText(text), QMessageBox::Ok,
-                                this);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, "Warning", ToText(text), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -114,8 +114,8 @@ void TFormMain::ShowPendingErrors() {
 }
 
 bool TFormMain::Confirm(std::string_view text) {
-    return QMessageBox::question(this, "Confirm", ToText(text), QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(this, "Confirm", ToText(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TFormMain::OpenSeatMenu(bool kick_enabled) {

@@ -62,8 +62,8 @@ void TSeatGrid::paintEvent(QPaintEvent* event) {
             PaintCell(painter, column, row);
     if (hasFocus() && selected_ < rows) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
-        painter.drawRect(QRect(0, selected_ * kGridRowHeight, width(), kGridRowHeight)
-                             .adjusted(0, 0, -1, -1));
+        painter.drawRect(
+            QRect(0, selected_ * kGridRowHeight, width(), kGridRowHeight).adjusted(0, 0, -1, -1));
     }
 }
 

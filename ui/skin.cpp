@@ -20,18 +20,22 @@ Colour FromQColor(const QColor& colour) {
 
 QFont SansFont(int pixel_size, bool bold) {
     QFont font;
-    font.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+    font.setFamilies(
+        {"MS Sans Serif", "Liberation Sans Narrow", "DejaVu Sans Condensed", "DejaVu Sans"});
     font.setPixelSize(pixel_size);
     font.setBold(bold);
+    font.setStretch(QFont::SemiCondensed);  // the stand-ins run wider than the originals
     return font;
 }
 
 QFont SerifFont(int pixel_size, bool bold, bool italic) {
     QFont font;
-    font.setFamilies({"Times New Roman", "Liberation Serif", "DejaVu Serif"});
+    font.setFamilies(
+        {"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"});
     font.setPixelSize(pixel_size);
     font.setBold(bold);
     font.setItalic(italic);
+    font.setStretch(QFont::SemiCondensed);
     return font;
 }
 
@@ -40,11 +44,9 @@ void PaintTiled(QPainter& painter, const QPixmap& bitmap, int client_width, int 
     if (bitmap.isNull()) return;
     for (const TileCopy& copy :
          TiledBackground(bitmap.width(), bitmap.height(), client_width, client_height, cell)) {
-        painter.drawPixmap(QRect(copy.target.x, copy.target.y, copy.target.width,
-                                 copy.target.height),
-                           bitmap,
-                           QRect(copy.source.x, copy.source.y, copy.source.width,
-                                 copy.source.height));
+        painter.drawPixmap(
+            QRect(copy.target.x, copy.target.y, copy.target.width, copy.target.height), bitmap,
+            QRect(copy.source.x, copy.source.y, copy.source.width, copy.source.height));
     }
 }
 

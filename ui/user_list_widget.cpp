@@ -35,8 +35,7 @@ void TUserList::FollowSelection() {
 void TUserList::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    for (int y = 0, row = top_row_; y < height() && row < kUserListRows;
-         y += kUserRowHeight, ++row)
+    for (int y = 0, row = top_row_; y < height() && row < kUserListRows; y += kUserRowHeight, ++row)
         PaintRow(painter, row, y);
 }
 
@@ -47,6 +46,13 @@ void TUserList::PaintRow(QPainter& painter, int row, int y) {
         PaintTiled(painter, skin_.user_row, width(), height(),
                    PixelRect{cell.x(), cell.y(), cell.width(), cell.height()});
 
+    if (row == lobby_.user_list().Row) {
+        // The selection mark the grid adds: a tint over the strip, so the row the menu acts on
+        // shows.
+        QColor tint = palette().color(QPalette::Highlight);
+        tint.setAlpha(110);
+        painter.fillRect(QRect(0, y, width(), kUserRowHeight), tint);
+    }
     const RosterEntry* entry = lobby_.roster().Entry(row);
     if (entry) {
         const QFontMetrics metrics(font());
@@ -88,13 +94,27 @@ void TUserList::keyPressEvent(QKeyEvent* event) {
     const int page = std::max(1, FullyVisibleRows() - 1);
     int target = row;
     switch (event->key()) {
-        case Qt::Key_Up: target = row - 1; break;
-        case Qt::Key_Down: target = row + 1; break;
-        case Qt::Key_PageUp: target = row - page; break;
-        case Qt::Key_PageDown: target = row + page; break;
-        case Qt::Key_Home: target = 0; break;
-        case Qt::Key_End: target = kUserListRows - 1; break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Up:
+            target = row - 1;
+            break;
+        case Qt::Key_Down:
+            target = row + 1;
+            break;
+        case Qt::Key_PageUp:
+            target = row - page;
+            break;
+        case Qt::Key_PageDown:
+            target = row + page;
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = kUserListRows - 1;
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
     Q_EMIT keyDown();
     target = std::clamp(target, 0, kUserListRows - 1);

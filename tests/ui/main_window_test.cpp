@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 
-#include "tests/ui/window_fixture.h"
 #include "chat/chat_view.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/seat_grid_widget.h"
 #include "ui/speed_button.h"
 #include "ui/user_list_widget.h"
@@ -151,7 +151,8 @@ TEST_F(WindowTest, ClosingSavesThePlacementAndTheNextWindowOpensThere) {
     form().move(123, 77);
     form().close();
     EXPECT_TRUE(lobby().closing());
-    EXPECT_TRUE(window->sounds.played.size() == 0 || window->sounds.played.back() != "disconnect.wav");
+    EXPECT_TRUE(window->sounds.played.size() == 0 ||
+                window->sounds.played.back() != "disconnect.wav");
 
     RecordedWindow second(folder);
     second.form.Create();

@@ -15,10 +15,13 @@ namespace hangarnet::testing {
 struct RecordedWindow {
     explicit RecordedWindow(const std::filesystem::path& folder,
                             const std::filesystem::path& skin = HANGARNET_SKIN_DIR,
-                            const std::filesystem::path& working = {})
-        : form(MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
-               MainWindowSetup{Environment{folder / "hangarnet", working.empty() ? folder : working},
-                               skin, folder / "config"}) {
+                            const std::filesystem::path& working = {},
+                            FileLocator* locator = nullptr)
+        : form(
+              MachinePorts{socket, sounds, timers, browser, clock, locator ? *locator : files,
+                           simulator, http},
+              MainWindowSetup{Environment{folder / "hangarnet", working.empty() ? folder : working},
+                              skin, folder / "config"}) {
         socket.on_disconnect = [this] { form.lobby().ClientSocketDisconnect(); };
     }
 
