@@ -115,6 +115,7 @@ TEST_F(WindowTest, OnlyTheBackgroundAndSkinLabelsDragTheWindow) {
         {"user list", form().RxDrawGridAll, QPoint(50, 400), false},
         {"chat view", form().WebPage->viewport(), QPoint(100, 100), false},
         {"image button", form().VsButtonUp, QPoint(5, 5), false},
+        {"smiley strip", form().SmileyStrip, QPoint(10, 8), false},
     };
     ASSERT_EQ(form().childAt(450, 6), nullptr) << "no free background at the test point";
     for (const Case& c : cases) {
@@ -126,6 +127,25 @@ TEST_F(WindowTest, OnlyTheBackgroundAndSkinLabelsDragTheWindow) {
         EXPECT_EQ(form().pos() - before, c.moves ? QPoint(30, 20) : QPoint(0, 0));
         form().move(before);
     }
+}
+
+TEST_F(WindowTest, PagerLampLatchesOnAMessageAndReleasesOnItsClick) {
+    window->LogIn();
+    EXPECT_FALSE(form().VsButtonPager->Latched());
+    window->Receive({"Pager\nBob\ncome to slot 2"});
+    EXPECT_TRUE(form().VsButtonPager->Latched());
+    EXPECT_EQ(form().VsButtonPager->Frame(), 1);
+    QTest::mouseClick(form().VsButtonPager, Qt::LeftButton);
+    EXPECT_FALSE(form().VsButtonPager->Latched());
+}
+
+TEST_F(WindowTest, RestoringTheMinimisedWindowRunsTheRestoreCheck) {
+    form().setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->simulator.process_checks.empty());
+    form().setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(window->simulator.process_checks.size(), 1u);
 }
 
 TEST_F(WindowTest, AFloodOfErrorsShowsOneBox) {
