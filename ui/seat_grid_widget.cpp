@@ -78,7 +78,11 @@ void TSeatGrid::PaintCell(QPainter& painter, int column, int row) {
     painter.save();
     painter.setClipRect(rect);
     if (!cell.text.empty()) {
-        painter.setFont(cell.plain_font ? SerifFont(13, false, false) : SerifFont(13, true, true));
+        QFont font = cell.plain_font ? SerifFont(13, false, false) : SerifFont(13, true, true);
+        // The row numbers' 16-pixel column holds "32." in the original face; the stand-in
+        // faces are wider, so they are narrowed to fit.
+        if (column == 0) font.setStretch(QFont::Condensed);
+        painter.setFont(font);
         painter.setPen(ToQColor(cell.text_colour));
         painter.drawText(rect.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          text_.ToQString(cell.text));
