@@ -61,6 +61,8 @@ int main(int argc, char* argv[]) {
     form_main.SetOtherWindows(&form_pager, &form_run, &form_smiles, &form_stat);
 
     form_main.Create();
+    // Start-up has settled the simulator path; launches take it whole, blanks and all.
+    simulator.SetKnownProgram(lobby.simulator_path());
     QObject::connect(&form_main, &TFormMain::closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     InstallCloseSignals(&form_main);
