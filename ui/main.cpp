@@ -54,15 +54,16 @@ int main(int argc, char* argv[]) {
     form_main.setWindowIcon(
         QIcon(QString::fromStdString((program_folder / "hangarnet.png").string())));
 
+    form_main.Create();
+    // Start-up has settled the simulator path; launches take it whole, blanks and all.
+    simulator.SetKnownProgram(lobby.simulator_path());
+
     TFormPager form_pager(lobby);
     TFormRun form_run(lobby);
     TFormSmiles form_smiles(lobby);
     TFormStat form_stat(lobby);
     form_main.SetOtherWindows(&form_pager, &form_run, &form_smiles, &form_stat);
 
-    form_main.Create();
-    // Start-up has settled the simulator path; launches take it whole, blanks and all.
-    simulator.SetKnownProgram(lobby.simulator_path());
     QObject::connect(&form_main, &TFormMain::closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     InstallCloseSignals(&form_main);
