@@ -159,6 +159,17 @@ TEST_F(WindowTest, AFloodOfErrorsShowsOneBox) {
     EXPECT_TRUE(form().ErrorBox()->text().contains("49 more"));
 }
 
+TEST_F(WindowTest, SocketErrorWarnsWithoutBlockingTheHandler) {
+    lobby().VsButtonConnClick();
+    lobby().ClientSocketError(10061);  // returns: the box runs no loop of its own
+    const auto boxes = form().findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0]->isVisible());
+    EXPECT_FALSE(boxes[0]->isModal());
+    EXPECT_EQ(boxes[0]->text(), "Error connection! Error=10061");
+    EXPECT_TRUE(form().EditNick->isEnabled());
+}
+
 TEST_F(WindowTest, AnExceptionFromAHandlerBecomesAnErrorBox) {
     form().Call([] { throw std::runtime_error("bad number"); });
     QApplication::processEvents();
