@@ -38,8 +38,8 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-// A one-line edit box that keeps its text unselected when it gets the focus.
-class TEdit : public QLineEdit {
+// A one-line edit box that keeps its text unselected when it gets the focus (EditChat).
+class TEditNoSelect : public QLineEdit {
   public:
     using QLineEdit::QLineEdit;
 
@@ -61,8 +61,8 @@ class StarPasswordStyle : public QProxyStyle {
 };
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, const QColor& base,
-                    const QColor& text, const QFont& font) {
-    auto* edit = new TEdit(parent);
+                    const QColor& text, const QFont& font, bool select_on_entry = true) {
+    QLineEdit* edit = select_on_entry ? new QLineEdit(parent) : new TEditNoSelect(parent);
     edit->setObjectName(name);
     edit->setGeometry(geometry);
     edit->setFrame(false);
@@ -252,7 +252,7 @@ void TFormMain::BuildChatArea() {
     });
 
     EditChat = MakeEdit(this, "EditChat", QRect(8, 564, 224, 12), QColor(0x40, 0x40, 0x40),
-                        Qt::white, SansFont(11));
+                        Qt::white, SansFont(11), false);
     connect(EditChat, &QLineEdit::textEdited, this,
             [this](const QString& t) { Call([&] { lobby_->EditChatChange(FromText(t)); }); });
     connect(EditChat, &QLineEdit::returnPressed, this,

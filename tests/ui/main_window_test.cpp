@@ -91,6 +91,18 @@ TEST_F(WindowTest, EnterInThePasswordBoxConnects) {
     EXPECT_EQ(lobby().login().EditPass, "?x");
 }
 
+TEST_F(WindowTest, TabFollowsTheWindowsOrderAndLeavesTheChatTextUnselected) {
+    form().EditChat->setText("typed");
+    form().DG[6]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form().DG[6], Qt::Key_Tab);
+    ASSERT_TRUE(form().EditChat->hasFocus());
+    EXPECT_FALSE(form().EditChat->hasSelectedText());
+    QTest::keyClick(form().EditChat, Qt::Key_Tab);
+    EXPECT_TRUE(form().RxDrawGridAll->hasFocus());
+    QTest::keyClick(form().RxDrawGridAll, Qt::Key_Tab);
+    EXPECT_TRUE(form().DG[7]->hasFocus());
+}
+
 TEST_F(WindowTest, QuickSmileyAppendsItsCodeAndFocusesTheInput) {
     form().EditChat->setText("hi ");
     lobby().EditChatChange("hi ");
