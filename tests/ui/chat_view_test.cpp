@@ -1,0 +1,60 @@
+// The chat view: newest piece on top, a linked picture opens the browser through its port, and
+// a reader scrolled into the history keeps the lines in view while new ones arrive.
+
+#include <QScrollBar>
+
+#include "chat/chat_view.h"
+#include "tests/ui/window_fixture.h"
+
+namespace hangarnet::testing {
+namespace {
+
+TEST_F(WindowTest, ChatShowsTheNewestPieceOnTop) {
+    ChatDocument& chat = lobby().chat();
+    chat.AppendToChatColor("Bob: first", 255);
+    chat.AppendToChatColor("Bob: second", 65280);
+    chat.AppendToChatColor("Bob: third", 65535);
+    TChatView* view = form().WebPage;
+    ASSERT_EQ(view->PieceCount(), 3u);
+    const ChatPiece* top = view->PieceAt(QPoint(50, 22));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top, &chat.Piece(0));
+    chat.ClearChat();
+    EXPECT_EQ(view->PieceCount(), 0u);
+    EXPECT_EQ(view->PieceAt(QPoint(50, 22)), nullptr);
+}
+
+TEST_F(WindowTest, ClickOnALinkedPictureOpensTheBrowser) {
+    ChatDocument& chat = lobby().chat();
+    chat.AppendToChatColor("Bob: below the picture", 255);
+    chat.AppendImage("http://stats.example/zim/index1.php", (folder / "no-such.jpg").string());
+    TChatView* view = form().WebPage;
+    // A missing picture is a 16 x 16 frame centred at the top of the page.
+    const int centre = 10 + (view->viewport()->width() - 20) / 2;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(centre, 19 + 8));
+    EXPECT_EQ(window->browser.opened,
+              std::vector<std::string>{"http://stats.example/zim/index1.php"});
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 19 + 8));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(centre, 19 + 8));
+    EXPECT_EQ(window->browser.opened.size(), 1u);
+}
+
+TEST_F(WindowTest, ScrolledReaderKeepsTheLinesInView) {
+    ChatDocument& chat = lobby().chat();
+    for (int i = 0; i < 100; ++i)
+        chat.AppendToChatColor("Bob: line " + std::to_string(i), 255);
+    TChatView* view = form().WebPage;
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(200);
+    const ChatPiece* shown = view->PieceAt(QPoint(50, 100));
+    chat.AppendToChatColor("Bob: new", 255);
+    EXPECT_EQ(view->PieceAt(QPoint(50, 100)), shown);
+    bar->setValue(0);
+    chat.AppendToChatColor("Bob: newer", 255);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(view->PieceAt(QPoint(50, 22)), &chat.Piece(0));
+}
+
+}  // namespace
+}  // namespace hangarnet::testing

@@ -1,0 +1,209 @@
+// The main window's bindings: clicks, presses and keys reach the right lobby handlers, and the
+// window moves only when dragged by its background or a skin label.
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+
+#include "chat/chat_view.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/seat_grid_widget.h"
+#include "ui/speed_button.h"
+#include "ui/user_list_widget.h"
+#include "ui/vs_button.h"
+#include "ui/vs_label.h"
+
+namespace hangarnet::testing {
+namespace {
+
+TEST_F(WindowTest, LeftClickOnAGridRowAsksForThatSeat) {
+    window->LogIn("Ace");
+    // DG3 is slot 2's left grid: its row 1 holds seat 2.
+    QTest::mouseClick(form().DG[3], Qt::LeftButton, {}, QPoint(40, 16 + 8));
+    ASSERT_EQ(socket().sent.size(), 1u);
+    EXPECT_EQ(socket().sent[0], "EnterSlot\nAce\n2\n2\n");
+
+    // DG8 is slot 4's right grid: its row 0 holds seat 1. The right button asks for nothing.
+    QTest::mouseClick(form().DG[8], Qt::RightButton, {}, QPoint(40, 8));
+    EXPECT_EQ(socket().sent.size(), 1u);
+    QTest::mouseClick(form().DG[8], Qt::LeftButton, {}, QPoint(40, 8));
+    ASSERT_EQ(socket().sent.size(), 2u);
+    EXPECT_EQ(socket().sent[1], "EnterSlot\nAce\n4\n1\n");
+}
+
+TEST_F(WindowTest, GridHeightFollowsTheSlotLimit) {
+    window->LogIn();
+    EXPECT_EQ(form().DG[3]->height(), 8 * 16);
+    window->Receive({"LimitPlayers\n2\n8"});
+    EXPECT_EQ(form().DG[3]->height(), 4 * 16);
+    EXPECT_EQ(form().DG[4]->height(), 4 * 16);
+    EXPECT_EQ(form().DG[1]->height(), 16 * 16);
+}
+
+TEST_F(WindowTest, ImageButtonClicksOnlyOnALeftReleaseOverIt) {
+    TVsButton* connect = form().VsButtonConn;
+    QSignalSpy clicks(connect, &TVsButton::clicked);
+
+    QTest::mousePress(connect, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(connect->Frame(), 1);
+    QTest::mouseRelease(connect, Qt::LeftButton, {}, QPoint(60, 60));  // outside: cancelled
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_TRUE(socket().opened.empty());
+
+    QTest::mouseClick(connect, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseClick(connect, Qt::MiddleButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_TRUE(socket().opened.empty());
+
+    QTest::mouseClick(connect, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(socket().opened, std::vector<std::string>{"127.0.0.1:60000"});
+}
+
+TEST_F(WindowTest, LampsShowTheirFramesFromTheLoginState) {
+    EXPECT_EQ(form().VsButtonConn->Frame(), 0);
+    EXPECT_EQ(form().VsButtonDisco->Frame(), 2);  // disabled: the red lamp
+    window->LogIn();
+    EXPECT_EQ(form().VsButtonConn->Frame(), 2);
+    EXPECT_EQ(form().VsButtonDisco->Frame(), 0);
+    EXPECT_FALSE(form().EditNick->isEnabled());
+}
+
+TEST_F(WindowTest, InertSendButtonsSendNothing) {
+    window->LogIn();
+    form().EditChat->setFocus();
+    QTest::keyClicks(form().EditChat, "hello");
+    QTest::mouseClick(form().VsButtonOKL, Qt::LeftButton);
+    QTest::mouseClick(form().VsButtonVVS, Qt::LeftButton);
+    EXPECT_TRUE(socket().sent.empty());
+    QTest::mouseClick(form().VsButtonAll, Qt::LeftButton);
+    ASSERT_EQ(socket().sent.size(), 1u);
+    EXPECT_EQ(socket().sent[0], "Chat\nAce:hello\n16777215\n0");
+    EXPECT_TRUE(form().EditChat->text().isEmpty());
+}
+
+TEST_F(WindowTest, EnterInThePasswordBoxConnects) {
+    form().EditPass->setFocus();
+    QTest::keyClicks(form().EditPass, "x");
+    QTest::keyClick(form().EditPass, Qt::Key_Return);
+    EXPECT_EQ(socket().opened, std::vector<std::string>{"127.0.0.1:60000"});
+    EXPECT_EQ(lobby().login().EditPass, "?x");
+}
+
+TEST_F(WindowTest, TabFollowsTheWindowsOrderAndLeavesTheChatTextUnselected) {
+    form().EditChat->setText("typed");
+    form().DG[6]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form().DG[6], Qt::Key_Tab);
+    ASSERT_TRUE(form().EditChat->hasFocus());
+    EXPECT_FALSE(form().EditChat->hasSelectedText());
+    QTest::keyClick(form().EditChat, Qt::Key_Tab);
+    EXPECT_TRUE(form().RxDrawGridAll->hasFocus());
+    QTest::keyClick(form().RxDrawGridAll, Qt::Key_Tab);
+    EXPECT_TRUE(form().DG[7]->hasFocus());
+}
+
+TEST_F(WindowTest, QuickSmileyAppendsItsCodeAndFocusesTheInput) {
+    form().EditChat->setText("hi ");
+    lobby().EditChatChange("hi ");
+    QTest::mouseClick(form().QuickSmiley[3], Qt::LeftButton);  // tag 3: ":D"
+    EXPECT_EQ(form().EditChat->text(), "hi :D");
+    EXPECT_EQ(lobby().chat_input().EditChat, "hi :D");
+}
+
+// Where a left-button drag starts decides whether the window follows.
+TEST_F(WindowTest, OnlyTheBackgroundAndSkinLabelsDragTheWindow) {
+    struct Case {
+        const char* name;
+        QWidget* part;
+        QPoint at;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"background", &form(), QPoint(450, 6), true},
+        {"slot label", form().VsLabelG[2], QPoint(200, 5), true},
+        {"version label", form().LabelVer, QPoint(5, 9), true},
+        {"seat grid", form().DG[1], QPoint(50, 40), false},
+        {"user list", form().RxDrawGridAll, QPoint(50, 400), false},
+        {"chat view", form().WebPage->viewport(), QPoint(100, 100), false},
+        {"image button", form().VsButtonUp, QPoint(5, 5), false},
+        {"smiley strip", form().SmileyStrip, QPoint(10, 8), false},
+    };
+    ASSERT_EQ(form().childAt(450, 6), nullptr) << "no free background at the test point";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint before = form().pos();
+        QTest::mousePress(c.part, Qt::LeftButton, {}, c.at);
+        QTest::mouseMove(c.part, c.at + QPoint(30, 20));
+        QTest::mouseRelease(c.part, Qt::LeftButton, {}, c.at + QPoint(30, 20));
+        EXPECT_EQ(form().pos() - before, c.moves ? QPoint(30, 20) : QPoint(0, 0));
+        form().move(before);
+    }
+}
+
+TEST_F(WindowTest, PagerLampLatchesOnAMessageAndReleasesOnItsClick) {
+    window->LogIn();
+    EXPECT_FALSE(form().VsButtonPager->Latched());
+    window->Receive({"Pager\nBob\ncome to slot 2"});
+    EXPECT_TRUE(form().VsButtonPager->Latched());
+    EXPECT_EQ(form().VsButtonPager->Frame(), 1);
+    QTest::mouseClick(form().VsButtonPager, Qt::LeftButton);
+    EXPECT_FALSE(form().VsButtonPager->Latched());
+}
+
+TEST_F(WindowTest, RestoringTheMinimisedWindowRunsTheRestoreCheck) {
+    form().setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->simulator.process_checks.empty());
+    form().setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(window->simulator.process_checks.size(), 1u);
+}
+
+TEST_F(WindowTest, AFloodOfErrorsShowsOneBox) {
+    for (int i = 0; i < 50; ++i)
+        form().ShowError("Unable to write to /x/hangarnet.ini");
+    EXPECT_EQ(form().ErrorBox(), nullptr);  // not inside the handler that failed
+    QApplication::processEvents();
+    ASSERT_NE(form().ErrorBox(), nullptr);
+    EXPECT_FALSE(form().ErrorBox()->isModal());
+    EXPECT_EQ(form().findChildren<QMessageBox*>().size(), 1);
+    EXPECT_TRUE(form().ErrorBox()->text().contains("49 more"));
+}
+
+TEST_F(WindowTest, SocketErrorWarnsWithoutBlockingTheHandler) {
+    lobby().VsButtonConnClick();
+    lobby().ClientSocketError(10061);  // returns: the box runs no loop of its own
+    const auto boxes = form().findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0]->isVisible());
+    EXPECT_FALSE(boxes[0]->isModal());
+    EXPECT_EQ(boxes[0]->text(), "Error connection! Error=10061");
+    EXPECT_TRUE(form().EditNick->isEnabled());
+}
+
+TEST_F(WindowTest, AnExceptionFromAHandlerBecomesAnErrorBox) {
+    form().Call([] { throw std::runtime_error("bad number"); });
+    QApplication::processEvents();
+    ASSERT_NE(form().ErrorBox(), nullptr);
+    EXPECT_EQ(form().ErrorBox()->text(), "bad number");
+}
+
+TEST_F(WindowTest, ClosingSavesThePlacementAndTheNextWindowOpensThere) {
+    window->LogIn();
+    form().move(123, 77);
+    form().close();
+    EXPECT_TRUE(lobby().closing());
+    EXPECT_TRUE(window->sounds.played.size() == 0 ||
+                window->sounds.played.back() != "disconnect.wav");
+
+    RecordedWindow second(folder);
+    second.form.Create();
+    second.form.ShowPlaced();
+    EXPECT_EQ(second.form.pos(), QPoint(123, 77));
+    EXPECT_TRUE(second.form.isVisible());
+    second.form.close();
+}
+
+}  // namespace
+}  // namespace hangarnet::testing

@@ -1,0 +1,91 @@
+// The user list's bindings: the left button selects, any release opens the menu for the
+// selected row when it holds a user, keys and step buttons move the selection and the bar.
+
+#include <QMenu>
+
+#include "tests/ui/window_fixture.h"
+#include "ui/user_list_widget.h"
+#include "ui/vs_button.h"
+#include "ui/vs_progress_bar.h"
+
+namespace hangarnet::testing {
+namespace {
+
+class UserListTest : public WindowTest {
+  protected:
+    UserListTest() {
+        window->LogIn("Ace");
+        window->Receive({RecordedWindow::EnterSlot("10.0.0.1", "Ace", 0, 0, 0),
+                         RecordedWindow::EnterSlot("10.0.0.2", "Bob", 1, 0, 1),
+                         RecordedWindow::EnterSlot("10.0.0.3", "Cid", 0, 0, 3)});
+    }
+    QPoint RowPoint(int row) const { return QPoint(30, row * kUserRowHeight + 7); }
+    QMenu& menu() { return *form().PopupMenuAll; }
+    bool MenuOpened() {
+        const bool visible = menu().isVisible();
+        menu().hide();
+        return visible;
+    }
+};
+
+TEST_F(UserListTest, MenuOpensOnlyForAUserRow) {
+    ASSERT_EQ(lobby().roster().RosterCount(), 3);
+    QTest::mouseClick(form().RxDrawGridAll, Qt::LeftButton, {}, RowPoint(1));
+    EXPECT_EQ(lobby().user_list().Row, 1);
+    EXPECT_TRUE(MenuOpened());
+
+    QTest::mouseClick(form().RxDrawGridAll, Qt::LeftButton, {}, RowPoint(7));
+    EXPECT_EQ(lobby().user_list().Row, 7);
+    EXPECT_FALSE(MenuOpened());
+    EXPECT_EQ(form().VsProgressBar1->Value(), 82);
+}
+
+TEST_F(UserListTest, RightButtonKeepsTheSelectionAndOpensItsMenu) {
+    QTest::mouseClick(form().RxDrawGridAll, Qt::LeftButton, {}, RowPoint(2));
+    menu().hide();
+    QTest::mouseClick(form().RxDrawGridAll, Qt::RightButton, {}, RowPoint(20));
+    EXPECT_EQ(lobby().user_list().Row, 2);
+    EXPECT_TRUE(MenuOpened());
+
+    QTest::mouseClick(form().RxDrawGridAll, Qt::LeftButton, {}, RowPoint(20));
+    menu().hide();
+    QTest::mouseClick(form().RxDrawGridAll, Qt::RightButton, {}, RowPoint(0));
+    EXPECT_EQ(lobby().user_list().Row, 20);
+    EXPECT_FALSE(MenuOpened());
+}
+
+TEST_F(UserListTest, MenuItemActsOnTheSelectedUser) {
+    QTest::mouseClick(form().RxDrawGridAll, Qt::LeftButton, {}, RowPoint(1));
+    ASSERT_TRUE(menu().isVisible());
+    QAction* stat = menu().findChild<QAction*>("Viewpilotstat1");
+    ASSERT_NE(stat, nullptr);
+    EXPECT_EQ(stat->text(), "View pilot stat");
+    stat->trigger();
+    menu().hide();
+    ASSERT_FALSE(socket().sent.empty());
+    EXPECT_NE(socket().sent.back().find("Bob"), std::string::npos) << socket().sent.back();
+}
+
+TEST_F(UserListTest, KeysAndStepButtonsMoveSelectionBarAndView) {
+    form().RxDrawGridAll->setFocus();
+    QTest::keyClick(form().RxDrawGridAll, Qt::Key_Down);
+    EXPECT_EQ(lobby().user_list().Row, 1);
+    EXPECT_EQ(form().VsProgressBar1->Value(), 98);
+    QTest::keyClick(form().RxDrawGridAll, Qt::Key_End);
+    EXPECT_EQ(lobby().user_list().Row, 39);
+    EXPECT_EQ(form().VsProgressBar1->Value(), 2);
+    EXPECT_EQ(form().VsProgressBar1->PaintedWidth(), 2);
+    EXPECT_GT(form().RxDrawGridAll->TopRow(), 0);  // row 39 is scrolled into view
+
+    QTest::mouseClick(form().VsButtonDown, Qt::LeftButton);
+    EXPECT_EQ(lobby().user_list().Row, 39);
+    QTest::mouseClick(form().VsButtonUp, Qt::LeftButton);
+    EXPECT_EQ(lobby().user_list().Row, 38);
+    EXPECT_TRUE(form().RxDrawGridAll->hasFocus());
+    QTest::keyClick(form().RxDrawGridAll, Qt::Key_Home);
+    EXPECT_EQ(form().RxDrawGridAll->TopRow(), 0);
+    EXPECT_EQ(form().VsProgressBar1->Value(), 100);
+}
+
+}  // namespace
+}  // namespace hangarnet::testing
