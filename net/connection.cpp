@@ -61,7 +61,7 @@ void Lobby::ClientSocketConnect() {
     PlaySound("connect.wav");
     chat_.AppendImage(
         web_base_ + "index1.php",
-        ports_.files.Resolve(environment_.working_folder, "/Log/images/logo.jpg").string());
+        ports_.files.Resolve(environment_.working_folder, "\\Log\\images\\logo.jpg").string());
     chat_.AppendToChatColor(login_.EditNick + ", welcome to the Hangarnet", 0xFFFF);
     SendPacket(ports_.socket, "Login\n" + login_.EditNick + "\n" + login_.EditPass + "\n" +
                                   std::string(kClientVersion));
