@@ -30,17 +30,38 @@ void AppendCrLfLines(std::string& out, std::string_view text) {
 
 }  // namespace
 
+void AppendPieceHtml(std::string& out, const ChatPiece& piece) {
+    if (piece.kind == ChatPieceKind::Picture) {
+        if (!piece.link.empty()) {
+            out += "<a href=\"";
+            out += EscapeHtmlAttribute(piece.link);
+            out += "\" target=_blank>";
+        }
+        out += "<CENTER><IMG src=\"";
+        out += EscapeHtmlAttribute(piece.picture);
+        out += "\" BORDER=\"0\"></CENTER>";
+        if (!piece.link.empty()) out += "</a>";
+        return;
+    }
+    out += "<font SIZE=\"-1\" color=\"";
+    out += HtmlColor(piece.colour);
+    out += "\">";
+    AppendSegmentsHtml(out, piece.segments);
+    out += "</font><br>";
+}
+
+std::string PieceHtml(const ChatPiece& piece) {
+    std::string html;
+    AppendPieceHtml(html, piece);
+    return html;
+}
+
 void ChatDocument::AppendToChatColor(std::string_view text, std::uint32_t colour) {
     ChatPiece piece;
     piece.kind = ChatPieceKind::Line;
     piece.colour = colour;
     piece.segments = FormatChatSegments(text, smileys_, colour);
-    piece.html.reserve(text.size() * 2 + 128);
-    piece.html += "<font SIZE=\"-1\" color=\"";
-    piece.html += HtmlColor(colour);
-    piece.html += "\">";
-    AppendSegmentsHtml(piece.html, piece.segments);
-    piece.html += "</font><br>";
+    piece.segments.shrink_to_fit();
     Add(std::move(piece));
 }
 
@@ -49,12 +70,6 @@ void ChatDocument::AppendImage(std::string_view link, std::string_view picture) 
     piece.kind = ChatPieceKind::Picture;
     piece.picture = picture;
     piece.link = link;
-    std::string html =
-        "<CENTER><IMG src=\"" + EscapeHtmlAttribute(picture) + "\" BORDER=\"0\"></CENTER>";
-    if (!link.empty()) {
-        html = "<a href=\"" + EscapeHtmlAttribute(link) + "\" target=_blank>" + html + "</a>";
-    }
-    piece.html = std::move(html);
     Add(std::move(piece));
 }
 
@@ -73,14 +88,9 @@ std::string ChatDocument::FormatChatText(std::string_view text) const {
 }
 
 std::string ChatDocument::Text() const {
-    std::size_t size = kChatPageHeader.size();
+    std::string text(kChatPageHeader);
     for (const ChatPiece& piece : pieces_)
-        size += piece.html.size();
-    std::string text;
-    text.reserve(size);
-    text += kChatPageHeader;
-    for (const ChatPiece& piece : pieces_)
-        text += piece.html;
+        AppendPieceHtml(text, piece);
     return text;
 }
 
@@ -89,8 +99,12 @@ std::string ChatDocument::ArchiveRecord() const {
     record += kArchiveRecordStart;
     record += kArchiveBodyStart;
     record += "\r\n";
-    for (const ChatPiece& piece : pieces_)
-        AppendCrLfLines(record, piece.html);
+    std::string html;
+    for (const ChatPiece& piece : pieces_) {
+        html.clear();
+        AppendPieceHtml(html, piece);
+        AppendCrLfLines(record, html);
+    }
     record += kArchiveBodyEnd;
     record += "\r\n";
     return record;

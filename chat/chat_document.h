@@ -39,8 +39,12 @@ struct ChatPiece {
     std::vector<ChatSegment> segments;  // Line: the formatted text
     std::string picture;                // Picture: path of the picture file
     std::string link;                   // Picture: address opened by a click; may be empty
-    std::string html;                   // the exact markup of the piece in the document
 };
+
+// The exact markup of a piece in the document. Built when asked, not kept: a long evening's chat
+// holds only what the view paints.
+std::string PieceHtml(const ChatPiece& piece);
+void AppendPieceHtml(std::string& out, const ChatPiece& piece);
 
 // The view's side: told of every change so that it paints only what is new. A piece stays where
 // it is in memory until ClearChat, so the view may keep the reference it is given.

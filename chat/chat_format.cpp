@@ -95,7 +95,7 @@ void AppendSegmentsHtml(std::string& html, const std::vector<ChatSegment>& segme
         }
         if (s.kind == ChatSegmentKind::Smiley) {
             html += "<IMG src=\"";  // as SmileyTag, without a temporary string
-            AppendHtmlAttribute(html, s.picture);
+            AppendHtmlAttribute(html, s.picture.str());
             html += "\">";
         } else {
             AppendHtmlText(html, s.text);

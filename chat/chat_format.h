@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chat/shared_text.h"
 #include "chat/smileys.h"
 
 namespace hangarnet {
@@ -32,7 +33,7 @@ struct ChatSegment {
     bool name = false;         // inside the sender's name, painted in the name colour
     std::uint32_t colour = 0;  // colour value of the text: kNameColour or the line's colour
     std::string text;          // Text: the bytes shown, not escaped; Smiley: its code
-    std::string picture;       // Smiley: path of the picture file
+    SharedText picture;        // Smiley: path of the picture file (the table's own copy)
 
     bool operator==(const ChatSegment&) const = default;
 };

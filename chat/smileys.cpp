@@ -54,7 +54,7 @@ SmileyTable SmileyTable::Build(const std::filesystem::path& working_folder) {
         SmileyEntry entry;
         entry.code = row.code;
         entry.picture = folder + std::string(row.file);
-        entry.replacement = SmileyTag(entry.picture).substr(0, kSmileyReplacementLimit);
+        entry.replacement = SmileyTag(entry.picture.str()).substr(0, kSmileyReplacementLimit);
         table.entries_.push_back(std::move(entry));
     }
     return table;

@@ -10,14 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "chat/shared_text.h"
+
 namespace hangarnet {
 
 inline constexpr std::size_t kSmileyCount = 23;
 inline constexpr std::size_t kSmileyReplacementLimit = 80;
 
 struct SmileyEntry {
-    std::string code;     // matched exactly, with case
-    std::string picture;  // full path of the picture file
+    std::string code;    // matched exactly, with case
+    SharedText picture;  // full path of the picture file, shared with every chat line using it
     // The image tag `<IMG src="picture">` cut after its 80th character, as the table's fixed
     // field holds it. Chat lines do not use it: a cut tag would swallow the text after it, so
     // they write the whole tag (SmileyTag), which is the same text whenever nothing was cut.

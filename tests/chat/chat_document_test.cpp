@@ -58,12 +58,12 @@ TEST(ChatDocumentTest, PicturePieces) {
     ChatDocument doc;
     doc.AppendImage("http://127.0.0.1/zim/index1.php", "/w/Log/images/logo.jpg");
     doc.AppendImage("", "/w/a\"b.gif");
-    EXPECT_EQ(doc.Piece(1).html,
+    EXPECT_EQ(PieceHtml(doc.Piece(1)),
               "<a href=\"http://127.0.0.1/zim/index1.php\" target=_blank><CENTER><IMG "
               "src=\"/w/Log/images/logo.jpg\" BORDER=\"0\"></CENTER></a>");
     EXPECT_EQ(doc.Piece(1).kind, ChatPieceKind::Picture);
     EXPECT_EQ(doc.Piece(1).link, "http://127.0.0.1/zim/index1.php");
-    EXPECT_EQ(doc.Piece(0).html, "<CENTER><IMG src=\"/w/a&quot;b.gif\" BORDER=\"0\"></CENTER>");
+    EXPECT_EQ(PieceHtml(doc.Piece(0)), "<CENTER><IMG src=\"/w/a&quot;b.gif\" BORDER=\"0\"></CENTER>");
     EXPECT_EQ(doc.Piece(0).picture, "/w/a\"b.gif");
 }
 
@@ -71,13 +71,13 @@ TEST(ChatDocumentTest, LongWorkingFolderStillWritesWholeTags) {
     const std::string folder = "/" + std::string(90, 'f');
     ChatDocument doc(SmileyTable::Build(folder));
     doc.AppendToChatColor(":) after", 255);
-    EXPECT_EQ(doc.Piece(0).html,
+    EXPECT_EQ(PieceHtml(doc.Piece(0)),
               Line("FF0000", " <IMG src=\"" + folder + "/Log/Images/smile.gif\">   after"));
 }
 
 class RecordingListener : public ChatListener {
   public:
-    void PieceAdded(const ChatPiece& piece) override { events.push_back("add " + piece.html); }
+    void PieceAdded(const ChatPiece& piece) override { events.push_back("add " + PieceHtml(piece)); }
     void Cleared() override { events.push_back("clear"); }
     std::vector<std::string> events;
 };
