@@ -55,7 +55,7 @@ void BM_ChatDocumentAppend(benchmark::State& state) {
             if (line == 1000) early += ThreadCpuNow() - window_start;
             if (line == kLines) late += ThreadCpuNow() - window_start;
         }
-        benchmark::DoNotOptimize(doc->Piece(0).segments.data());
+        benchmark::DoNotOptimize(doc->Piece(0).text.data());
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();

@@ -46,8 +46,15 @@ void AppendPieceHtml(std::string& out, const ChatPiece& piece) {
     out += "<font SIZE=\"-1\" color=\"";
     out += HtmlColor(piece.colour);
     out += "\">";
-    AppendSegmentsHtml(out, piece.segments);
+    AppendSegmentsHtml(out, Segments(piece));
     out += "</font><br>";
+}
+
+std::vector<ChatSegment> Segments(const ChatPiece& piece) {
+    if (piece.kind != ChatPieceKind::Line) return {};
+    static const SmileyTable kNoSmileys;
+    return FormatChatSegments(piece.text, piece.smileys ? *piece.smileys : kNoSmileys,
+                              piece.colour);
 }
 
 std::string PieceHtml(const ChatPiece& piece) {
@@ -60,8 +67,8 @@ void ChatDocument::AppendToChatColor(std::string_view text, std::uint32_t colour
     ChatPiece piece;
     piece.kind = ChatPieceKind::Line;
     piece.colour = colour;
-    piece.segments = FormatChatSegments(text, smileys_, colour);
-    piece.segments.shrink_to_fit();
+    piece.text = text;
+    piece.smileys = smileys_;
     Add(std::move(piece));
 }
 
@@ -84,7 +91,7 @@ void ChatDocument::Add(ChatPiece piece) {
 }
 
 std::string ChatDocument::FormatChatText(std::string_view text) const {
-    return hangarnet::FormatChatText(text, smileys_);
+    return hangarnet::FormatChatText(text, *smileys_);
 }
 
 std::string ChatDocument::Text() const {

@@ -2,7 +2,9 @@
 // The chat log: the page header followed by the chat pieces, newest first. The pieces are kept
 // as a sequence and turned into one text only when asked (tests, the archive), so an append
 // costs the same at the 100,000th line as at the 10th. A view paints the pieces itself: each
-// carries its segments (text with colours, smiley pictures) as well as its exact markup.
+// keeps its text and the smiley table it was written with; its segments (text with colours,
+// smiley pictures) and its exact markup are made when asked, so a line costs little more than
+// its own text.
 //
 // Archive record, written at shutdown in front of the archive's earlier contents, every line
 // ending in CR LF (a line break inside a piece becomes CR LF too):
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,15 +38,18 @@ enum class ChatPieceKind { Line, Picture };
 
 struct ChatPiece {
     ChatPieceKind kind = ChatPieceKind::Line;
-    std::uint32_t colour = 0;           // Line: the line's colour value (0x00BBGGRR)
-    std::vector<ChatSegment> segments;  // Line: the formatted text
-    std::string picture;                // Picture: path of the picture file
-    std::string link;                   // Picture: address opened by a click; may be empty
+    std::uint32_t colour = 0;                    // Line: the line's colour value (0x00BBGGRR)
+    std::string text;                            // Line: the chat text as it arrived, unformatted
+    std::shared_ptr<const SmileyTable> smileys;  // Line: the table it is formatted with
+    std::string picture;                         // Picture: path of the picture file
+    std::string link;                            // Picture: address opened by a click; may be empty
 };
 
 // The exact markup of a piece in the document. Built when asked, not kept: a long evening's chat
 // holds only what the view paints.
 std::string PieceHtml(const ChatPiece& piece);
+// The formatted text of a line (name, smileys); nothing for a picture.
+std::vector<ChatSegment> Segments(const ChatPiece& piece);
 void AppendPieceHtml(std::string& out, const ChatPiece& piece);
 
 // The view's side: told of every change so that it paints only what is new. A piece stays where
@@ -57,11 +63,14 @@ class ChatListener {
 
 class ChatDocument {
   public:
-    explicit ChatDocument(SmileyTable smileys = {}) : smileys_(std::move(smileys)) {}
+    explicit ChatDocument(SmileyTable smileys = {})
+        : smileys_(std::make_shared<const SmileyTable>(std::move(smileys))) {}
 
     void SetListener(ChatListener* listener) { listener_ = listener; }
-    void SetSmileys(SmileyTable smileys) { smileys_ = std::move(smileys); }
-    const SmileyTable& Smileys() const { return smileys_; }
+    void SetSmileys(SmileyTable smileys) {
+        smileys_ = std::make_shared<const SmileyTable>(std::move(smileys));
+    }
+    const SmileyTable& Smileys() const { return *smileys_; }
 
     // Start-up: the chat starts empty, the header alone.
     void StartUp() { ClearChat(); }
@@ -92,8 +101,8 @@ class ChatDocument {
   private:
     void Add(ChatPiece piece);
 
-    SmileyTable smileys_;
-    std::deque<ChatPiece> pieces_;  // newest first
+    std::shared_ptr<const SmileyTable> smileys_;  // shared with the lines written with it
+    std::deque<ChatPiece> pieces_;                // newest first
     ChatListener* listener_ = nullptr;
 };
 

@@ -185,7 +185,7 @@ ChatPieceLayout LayoutChatPiece(const ChatPiece& piece, int width, const QFont& 
         return layout;
     }
     LineBreaker breaker(width, metrics);
-    for (const ChatSegment& segment : piece.segments) {
+    for (const ChatSegment& segment : Segments(piece)) {
         if (segment.kind == ChatSegmentKind::Smiley) {
             Token token{Token::Picture, {}, {}, PathOf(segment.picture), 0, 0};
             const QSize size = pictures.Size(token.picture);

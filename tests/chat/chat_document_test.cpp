@@ -42,7 +42,7 @@ TEST(ChatDocumentTest, NewestPieceStandsOnTop) {
                               Line("FF0000", "<font SIZE=\"-1\" color=\"FFFFFF\">Bob:</font> hi"));
     ASSERT_EQ(doc.Size(), 3u);
     EXPECT_EQ(doc.Piece(2).colour, 255u);
-    EXPECT_EQ(doc.Piece(2).segments[1].text, " hi");
+    EXPECT_EQ(Segments(doc.Piece(2))[1].text, " hi");
 }
 
 TEST(ChatDocumentTest, ClearThenAppendLeavesHeaderAndOneLine) {
