@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recording_ports.h"
 #include "ui/lobby.h"
 
 namespace hangarnet::testing {
@@ -50,44 +51,6 @@ class FakeScreen : public Screen {
     void MinimiseApplication() override { ++minimised; }
 };
 
-class FakeSounds : public Sounds {
-  public:
-    std::vector<std::string> played;  // file names only
-    void Play(const std::filesystem::path& file) override {
-        played.push_back(file.filename().string());
-    }
-};
-
-class FakeTimers : public Timers {
-  public:
-    void SetEnabled(Id, bool) override {}
-    void Pause(std::chrono::milliseconds) override {}
-};
-
-class FakeBrowser : public Browser {
-  public:
-    void OpenUrl(std::string_view) override {}
-};
-
-class FixedClock : public Clock {
-  public:
-    LocalTimeText Now() const override { return {"06.12.2026", "17:05:09", false}; }
-};
-
-// Backslashes become separators; the case of names is kept as written.
-class PlainFiles : public FileLocator {
-  public:
-    std::filesystem::path Resolve(const std::filesystem::path& base,
-                                  std::string_view windows_path) const override {
-        std::string p(windows_path);
-        for (char& c : p)
-            if (c == '\\') c = '/';
-        while (!p.empty() && p.front() == '/')
-            p.erase(0, 1);
-        return base / p;
-    }
-};
-
 class FakeSimulatorHost : public SimulatorHost {
   public:
     bool FileExists(const std::string&) override { return true; }
@@ -102,11 +65,6 @@ class FakeSocket : public LobbySocket {
     void Close() override {}
     bool IsOpen() const override { return false; }
     void Write(std::string_view) override {}
-};
-
-class FakeHttp : public HttpFetch {
-  public:
-    void Get(MissionFetch, const std::string&, const std::filesystem::path&) override {}
 };
 
 }  // namespace hangarnet::testing

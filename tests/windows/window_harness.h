@@ -26,6 +26,7 @@
 #include "net/lobby_frame.h"
 #include "platform/qt_adapters.h"
 #include "stats/stat_window.h"
+#include "tests/support/recording_ports.h"
 #include "ui/lobby.h"
 #include "ui/message_boxes.h"
 
@@ -52,42 +53,6 @@ class RecordingSocket : public LobbySocket {
         } collect;
         collect.socket = this;
         FrameReader().Feed(bytes, collect);
-    }
-};
-
-class SilentSounds : public Sounds {
-  public:
-    void Play(const std::filesystem::path&) override {}
-};
-
-class IdleTimers : public Timers {
-  public:
-    void SetEnabled(Id, bool) override {}
-    void Pause(std::chrono::milliseconds) override {}
-};
-
-class RecordingBrowser : public Browser {
-  public:
-    std::vector<std::string> opened;
-    void OpenUrl(std::string_view url) override { opened.emplace_back(url); }
-};
-
-class FixedClock : public Clock {
-  public:
-    LocalTimeText Now() const override { return {"06.12.2026", "17:05:09", false}; }
-};
-
-// Windows paths below a base folder: backslashes become separators.
-class PlainFiles : public FileLocator {
-  public:
-    std::filesystem::path Resolve(const std::filesystem::path& base,
-                                  std::string_view windows_path) const override {
-        std::string path(windows_path);
-        for (char& c : path)
-            if (c == '\\') c = '/';
-        while (!path.empty() && path.front() == '/')
-            path.erase(0, 1);
-        return base / path;
     }
 };
 
@@ -271,9 +236,9 @@ class WindowHarness {
   public:
     RecordingSocket socket;
     TestScreen screen;
-    SilentSounds sounds;
-    IdleTimers timers;
-    RecordingBrowser browser;
+    FakeSounds sounds;
+    FakeTimers timers;
+    FakeBrowser browser;
     FixedClock clock;
     PlainFiles files;
     StandInSimulator simulator;
