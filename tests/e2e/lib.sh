@@ -194,6 +194,9 @@ launches_of() {
     awk '$0 == "----" { print line; line = ""; next } { line = line == "" ? $0 : line " " $0 }' "$file"
 }
 
+# True once the fake wine of client NAME has been started.
+has_launched() { [ -s "$E2E_TMP/$1/launches.txt" ] && grep -qx -- ---- "$E2E_TMP/$1/launches.txt"; }
+
 # start_client NAME X: starts the program of folder NAME (its working folder too), waits for its
 # main window and moves it to X,0. Sets CLIENT_PID[NAME] and CLIENT_WINDOW[NAME].
 declare -A CLIENT_PID CLIENT_WINDOW
