@@ -2,10 +2,11 @@
 # Two players log into the lobby and see each other; each types a chat line with a smiley. After
 # SIGTERM each program has filed its run's chat in front of the archive it already had: the other
 # player's line with the name in white and the smiley as a picture, newest line first.
+#   meet_and_chat_test.sh [--compress]   (with it the lobby sends its bursts as zlib frames)
 source "$(dirname "$0")/lib.sh"
 e2e_begin 150
 
-start_lobby
+start_lobby "$@"
 make_client ace Ace wings
 make_client bob Bob rudder
 # An archive from an earlier run stays behind the new record.
@@ -29,6 +30,10 @@ wait_for_file_matching 20 "$E2E_LOBBY_LOG" '-> #[0-9]+ Ace: Chat\|Bob:then Bob :
 # The relayed line reached both programs; give them a moment to show it before closing.
 wait_for_file_matching 20 "$E2E_LOBBY_LOG" '-> #[0-9]+ Bob: Chat\|Bob:then Bob :beer:\|'
 sleep 1
+if [ "${1:-}" = --compress ]; then
+    grep -qE -- '-> #[0-9]+ Bob: [0-9]+ messages in zlib frames' "$E2E_LOBBY_LOG" ||
+        fail "the lobby sent no zlib frames"
+fi
 
 stop_client ace
 stop_client bob
