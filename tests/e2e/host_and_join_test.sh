@@ -23,9 +23,12 @@ wait_for_file_matching 20 "$E2E_LOBBY_LOG" '-> #[0-9]+ Bob: Chat\|Bob:ready for 
 # program shows a seat only once the lobby has sent it back, so wait for the other to see it.
 click_seat ace 3 0
 wait_for_file_matching 20 "$E2E_LOBBY_LOG" '-> #[0-9]+ Bob: EnterSlot\|127\.0\.0\.1\|Ace\|2\|0\|1\|'
+# Row 1 of DG4 on Ace's screen: once Bob is drawn there, Ace's seat table holds him.
+seat_3=157x16+496+124
+empty_seat_3=$(region_pixels ace $seat_3)
 click_seat bob 4 1
 wait_for_file_matching 20 "$E2E_LOBBY_LOG" '-> #[0-9]+ Ace: EnterSlot\|127\.0\.0\.1\|Bob\|2\|3\|1\|'
-sleep 0.5 # let Ace's seat table take Bob's seat before the host log is written
+wait_for_region_change 20 ace $seat_3 "$empty_seat_3" "Bob taking seat 3"
 
 click_run ace 2
 room=$(find_window "${CLIENT_PID[ace]}" '^FormRun$') || fail "the room window did not open"

@@ -91,7 +91,7 @@ e2e_begin() {
     : "${HANGARNET_EXE:?HANGARNET_EXE names the built program}"
     : "${LOBBYD_EXE:?LOBBYD_EXE names the built lobby server}"
     local tool
-    for tool in Xvfb xdotool setsid; do
+    for tool in Xvfb xdotool setsid import; do
         command -v "$tool" >/dev/null || {
             e2e_log "SKIP: $tool is not installed (scripts/setup installs it)"
             exit 77
@@ -247,6 +247,41 @@ click_run() {
     local left=(0 10 338 339 339) top=(0 19 91 257 424)
     click "${CLIENT_WINDOW[$1]}" $((left[$2] + 8)) $((top[$2] + 8))
 }
+
+# region_pixels NAME WxH+X+Y: a digest of what a region of the client's main window shows, with
+# the pointer parked in a corner of the screen so that nothing is drawn highlighted.
+region_pixels() {
+    xdotool mousemove 1695 695
+    import -window "${CLIENT_WINDOW[$1]}" -crop "$2" +repage rgb:- 2>/dev/null | md5sum
+}
+
+# wait_for_region_change SECONDS NAME GEOMETRY OLD_DIGEST WHAT
+wait_for_region_change() {
+    local seconds=$1 name=$2 geometry=$3 old=$4 what=$5
+    region_differs() { [ "$(region_pixels "$1" "$2")" != "$3" ]; }
+    wait_until "$seconds" region_differs "$name" "$geometry" "$old" ||
+        fail "$what: nothing changed on the screen of $name"
+}
+
+# still_region_pixels SECONDS NAME GEOMETRY: the digest of a region once it has stopped changing
+# (the same twice half a second apart).
+still_region_pixels() {
+    local deadline=$((SECONDS + $1)) last now
+    last=$(region_pixels "$2" "$3")
+    while ((SECONDS < deadline)); do
+        sleep 0.5
+        now=$(region_pixels "$2" "$3")
+        [ "$now" = "$last" ] && {
+            echo "$now"
+            return 0
+        }
+        last=$now
+    done
+    return 1
+}
+
+# Geometry of the chat panel PanelChat.
+CHAT_PANEL=316x243+8+311
 
 # say NAME TEXT: types a chat line into EditChat and sends it with Return.
 say() {

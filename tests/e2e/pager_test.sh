@@ -3,10 +3,6 @@
 # lights up while its pager window is closed, and goes dark again once the player opens it.
 source "$(dirname "$0")/lib.sh"
 e2e_begin 150
-command -v import >/dev/null || {
-    e2e_log "SKIP: ImageMagick's import is not installed (scripts/setup installs it)"
-    exit 77
-}
 
 start_lobby
 make_client ace Ace wings
@@ -19,14 +15,9 @@ click_connect bob
 wait_for_file_containing 30 "$E2E_LOBBY_LOG" "Bob logged in"
 wait_for_file_matching 10 "$E2E_LOBBY_LOG" '-> #[0-9]+ Ace: EnterSlot\|127\.0\.0\.1\|Bob\|'
 
-# The pixels of the pager button VsButtonPager (21x21 at 622,40) of a client, with the pointer
-# away from it so that it is not drawn highlighted.
-pager_button_pixels() {
-    xdotool mousemove 1695 695
-    import -window "${CLIENT_WINDOW[$1]}" -crop 21x21+622+40 +repage rgb:- 2>/dev/null | md5sum
-}
-sleep 0.5
-dark=$(pager_button_pixels bob)
+# The pixels of the pager button VsButtonPager (21x21 at 622,40) of a client.
+pager_button_pixels() { region_pixels "$1" 21x21+622+40; }
+dark=$(still_region_pixels 20 bob 21x21+622+40) || fail "Bob's window never settled"
 
 click "${CLIENT_WINDOW[ace]}" 632 50 # VsButtonPager opens the pager window
 pager=$(find_window "${CLIENT_PID[ace]}" '^Pager$') || fail "Ace's pager window did not open"
