@@ -102,6 +102,7 @@ e2e_begin() {
     trap e2e_on_timeout TERM
     trap 'exit 1' INT HUP
     # Its own process group, and no hold on the test's output, so stopping it leaves nothing behind.
+    # shellcheck disable=SC2016 # expanded by the inner shell
     setsid bash -c 'sleep "$1"; kill -TERM "$2"' watchdog "$limit" $$ >/dev/null 2>&1 </dev/null &
     E2E_WATCHDOG_PID=$!
     start_display
@@ -138,7 +139,8 @@ start_display() {
         >"$E2E_TMP/xvfb.txt" 2>&1 &
     E2E_DISPLAY_PID=$!
     wait_until 20 test -s "$number_file" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.txt")"
-    export DISPLAY=":$(head -n 1 "$number_file")"
+    DISPLAY=":$(head -n 1 "$number_file")"
+    export DISPLAY
     wait_until 10 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $DISPLAY not usable"
     e2e_log "X server on $DISPLAY"
 }
@@ -206,6 +208,7 @@ start_client() {
     (
         cd "$dir" || exit 1
         HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/runtime" \
+            QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' \
             WINEPREFIX="$dir/prefix" exec setsid "./$(basename "$HANGARNET_EXE")"
     ) >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
     pid=$!
@@ -255,10 +258,11 @@ region_pixels() {
     import -window "${CLIENT_WINDOW[$1]}" -crop "$2" +repage rgb:- 2>/dev/null | md5sum
 }
 
+region_differs() { [ "$(region_pixels "$1" "$2")" != "$3" ]; }
+
 # wait_for_region_change SECONDS NAME GEOMETRY OLD_DIGEST WHAT
 wait_for_region_change() {
     local seconds=$1 name=$2 geometry=$3 old=$4 what=$5
-    region_differs() { [ "$(region_pixels "$1" "$2")" != "$3" ]; }
     wait_until "$seconds" region_differs "$name" "$geometry" "$old" ||
         fail "$what: nothing changed on the screen of $name"
 }
@@ -281,6 +285,7 @@ still_region_pixels() {
 }
 
 # Geometry of the chat panel PanelChat.
+# shellcheck disable=SC2034 # used by the test scripts
 CHAT_PANEL=316x243+8+311
 
 # say NAME TEXT: types a chat line into EditChat and sends it with Return.
