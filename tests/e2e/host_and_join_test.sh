@@ -52,7 +52,7 @@ grep -qxF "Player 4'Bob'" "$E2E_TMP/host.txt" || fail "no player line in host.lo
 wait_for_file_matching 10 "$E2E_LOBBY_LOG" '-> #[0-9]+ Bob: RunGame\|2\|127\.0\.0\.1'
 started=$SECONDS
 wait_until 60 has_launched bob || fail "the joining simulator was not started"
-((SECONDS - started >= 15)) || fail "the join did not wait for the countdown"
+((SECONDS - started >= 18)) || fail "the join did not wait for the 20 s countdown"
 join_line=$(launches_of bob)
 [ "$join_line" = 'C:\IL2\il2.exe 127.0.0.1:21000 -name Bob' ] ||
     fail "unexpected join command line: $join_line"
