@@ -91,7 +91,7 @@ e2e_begin() {
     : "${HANGARNET_EXE:?HANGARNET_EXE names the built program}"
     : "${LOBBYD_EXE:?LOBBYD_EXE names the built lobby server}"
     local tool
-    for tool in Xvfb xdotool setsid import; do
+    for tool in Xvfb xdotool setsid import convert; do
         command -v "$tool" >/dev/null || {
             e2e_log "SKIP: $tool is not installed (scripts/setup installs it)"
             exit 77
