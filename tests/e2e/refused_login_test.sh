@@ -47,6 +47,7 @@ stop_client ace
 frame() {
     local payload=$1 total=$((${#1} + 15))
     printf '\x08'
+    # shellcheck disable=SC2059 # the two length bytes are built as escapes
     printf "\\x$(printf %02x $((total / 256 + 15)))\\x$(printf %02x $((total % 256)))"
     printf '\x00\x00\x09%s\x0b' "$payload"
 }
