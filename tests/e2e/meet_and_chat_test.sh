@@ -26,13 +26,13 @@ wait_for_file_matching 10 "$E2E_LOBBY_LOG" '-> #[0-9]+ Bob: EnterSlot\|127\.0\.0
 # say_and_see WHO TEXT: WHO sends a chat line; both programs show it before the test goes on.
 say_and_see() {
     local ace_chat bob_chat
-    ace_chat=$(still_region_pixels 20 ace $CHAT_PANEL) || fail "Ace's chat never settled"
-    bob_chat=$(still_region_pixels 20 bob $CHAT_PANEL) || fail "Bob's chat never settled"
+    ace_chat=$(still_region_pixels 20 ace "$CHAT_PANEL") || fail "Ace's chat never settled"
+    bob_chat=$(still_region_pixels 20 bob "$CHAT_PANEL") || fail "Bob's chat never settled"
     say "$1" "$2"
     wait_for_file_matching 20 "$E2E_LOBBY_LOG" "-> #[0-9]+ Ace: Chat\\|[A-Za-z]+:$2\\|"
     wait_for_file_matching 20 "$E2E_LOBBY_LOG" "-> #[0-9]+ Bob: Chat\\|[A-Za-z]+:$2\\|"
-    wait_for_region_change 20 ace $CHAT_PANEL "$ace_chat" "the chat line '$2'"
-    wait_for_region_change 20 bob $CHAT_PANEL "$bob_chat" "the chat line '$2'"
+    wait_for_region_change 20 ace "$CHAT_PANEL" "$ace_chat" "the chat line '$2'"
+    wait_for_region_change 20 bob "$CHAT_PANEL" "$bob_chat" "the chat line '$2'"
 }
 say_and_see ace 'first from Ace :D'
 say_and_see bob 'then Bob :beer:'

@@ -26,7 +26,7 @@ refuse_case() {
     local session
     session=$(sed -n "s/.*session \([0-9]*\): login refused, $reason\$/\1/p" "$E2E_LOBBY_LOG" | tail -n 1)
     wait_for_file_containing 20 "$E2E_LOBBY_LOG" "#$session disconnected"
-    still_region_pixels 20 "$name" $CHAT_PANEL >/dev/null || fail "the chat of $name never settled"
+    still_region_pixels 20 "$name" "$CHAT_PANEL" >/dev/null || fail "the chat of $name never settled"
     stop_client "$name"
     # Green, newest line on top; the angle brackets are text, so they come escaped.
     local archive
