@@ -73,30 +73,28 @@ void Lobby::OnPager(std::string_view message) {
 }
 
 void Lobby::OnEnterSlot(std::string_view message) {
-    const std::string_view address = Field(message, 2);
-    const std::string_view nick = Field(message, 3);
+    const FieldCutter fields(message);
+    const std::string_view nick = fields.Field(3);
     // Every number is converted before anything changes, so a bad message leaves no seat
     // emptied behind an entry that still claims it and adds no half-filled row.
     RosterEntry announced;
-    announced.SetAddress(address);
+    announced.SetAddress(fields.Field(2));
     announced.SetNick(nick);
-    announced.Slot = StrToInt(Field(message, 4));
-    announced.Seat = StrToInt(Field(message, 5));
-    announced.State = StrToInt(Field(message, 6));
-    const int sixth = NthPos("\n", message, 6);
-    const bool has_extras = sixth > 0 && static_cast<std::size_t>(sixth) < message.size();
+    announced.Slot = StrToInt(fields.Field(4));
+    announced.Seat = StrToInt(fields.Field(5));
+    announced.State = StrToInt(fields.Field(6));
+    const bool has_extras = fields.GoesOnAfter(6);
     if (has_extras) {
-        announced.PilotId = StrToInt(Field(message, 7));
-        announced.Figure = StrToInt(Field(message, 8));
-        announced.Spare = StrToInt(Field(message, 9));
-        announced.Icon = StrToInt(Field(message, 10));
+        announced.PilotId = StrToInt(fields.Field(7));
+        announced.Figure = StrToInt(fields.Field(8));
+        announced.Spare = StrToInt(fields.Field(9));
+        announced.Icon = StrToInt(fields.Field(10));
     }
 
-    bool found = false;
-    for (int r = 0; r < roster_.RosterCount(); ++r) {
+    // Nicks are stored cut to 20 bytes: the cut nick finds the entry.
+    const std::vector<int> rows = roster_.FindByNick(announced.Nick);
+    for (const int r : rows) {
         RosterEntry& entry = *roster_.Entry(r);
-        if (entry.Nick != announced.Nick) continue;  // nicks are stored cut to 20
-        found = true;
         seats_.ClearUser(ports_.screen, entry.Slot, entry.Seat);
         if (has_extras) {
             entry.PilotId = announced.PilotId;
@@ -109,11 +107,11 @@ void Lobby::OnEnterSlot(std::string_view message) {
         entry.State = announced.State;
         DrawEntry(entry);
     }
-    if (!found) {
-        DrawEntry(roster_.Append() = announced);
+    if (rows.empty()) {
+        DrawEntry(roster_.Append(announced));
         ports_.screen.RepaintUserList();
     }
-    if (IsLocalNick(nick) && Field(message, 4) != "0") PlaySound("enterslot.wav");
+    if (IsLocalNick(nick) && fields.Field(4) != "0") PlaySound("enterslot.wav");
 }
 
 void Lobby::DrawEntry(const RosterEntry& entry) {

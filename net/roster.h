@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "net/colour.h"
@@ -60,9 +61,11 @@ class Roster {
     const RosterEntry* Entry(int r) const;
     RosterEntry* Entry(int r);
 
-    void Clear() { entries_.clear(); }
-    // A new, empty entry at the end.
+    void Clear();
+    // A new, empty entry at the end; give it its Nick before the next search.
     RosterEntry& Append();
+    // A new entry at the end, as announced.
+    RosterEntry& Append(RosterEntry entry);
     // Rows of every entry whose Nick equals the text exactly, in roster order.
     std::vector<int> FindByNick(std::string_view nick) const;
     // Removes every entry whose Nick equals the text; the others keep their order.
@@ -75,7 +78,12 @@ class Roster {
     }
 
   private:
+    void IndexNewEntries() const;
+
     std::vector<RosterEntry> entries_;
+    // Rows by nick; entries appended since the last search are indexed at the next one.
+    mutable std::unordered_map<std::string, std::vector<int>> index_;
+    mutable std::size_t indexed_ = 0;
 };
 
 }  // namespace hangarnet

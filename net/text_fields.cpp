@@ -32,6 +32,23 @@ std::string_view Rest(std::string_view message, int k) {
     return message.substr(static_cast<std::size_t>(p));
 }
 
+FieldCutter::FieldCutter(std::string_view message) : message_(message) {
+    for (std::size_t i = 0; i < message.size() && feeds_ < kMax; ++i)
+        if (message[i] == '\n') at_[feeds_++] = i;
+}
+
+std::string_view FieldCutter::Field(int k) const {
+    if (k < 1 || k > kMax) return hangarnet::Field(message_, k);
+    if (k > feeds_) return {};
+    const std::size_t begin = k == 1 ? 0 : at_[k - 2] + 1;
+    return message_.substr(begin, at_[k - 1] - begin);
+}
+
+bool FieldCutter::GoesOnAfter(int n) const {
+    if (n < 1 || n > feeds_) return false;
+    return at_[n - 1] + 1 < message_.size();
+}
+
 bool IsCommand(std::string_view message, std::string_view word) {
     return !word.empty() && message.starts_with(word);
 }

@@ -19,6 +19,22 @@ std::string_view Field(std::string_view message, int k);
 // Rest k: everything after the k-th line feed; the whole message when it has fewer than k.
 std::string_view Rest(std::string_view message, int k);
 
+// The line feeds of a message found once, for a handler that cuts many fields from it: the same
+// fields as Field() and Rest(), without searching from the start for each.
+class FieldCutter {
+  public:
+    explicit FieldCutter(std::string_view message);
+    std::string_view Field(int k) const;
+    // Whether the message goes on after its n-th line feed.
+    bool GoesOnAfter(int n) const;
+
+  private:
+    static constexpr int kMax = 32;
+    std::string_view message_;
+    int feeds_ = 0;
+    std::size_t at_[kMax] = {};  // 0-based positions of the first line feeds
+};
+
 // True when the message is for the given command word: a prefix test, so "KickFromSlotA..."
 // is also a message for "KickFromSlot".
 bool IsCommand(std::string_view message, std::string_view word);

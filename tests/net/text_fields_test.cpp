@@ -31,6 +31,21 @@ TEST(Fields, FieldAndRest) {
     EXPECT_EQ(Rest("Cmd\na\n", 2), "");
 }
 
+TEST(Fields, CutterAgreesWithFieldEverywhere) {
+    for (const char* message : {"", "Cmd", "Cmd\n", "Cmd\na\nb", "Cmd\n\n\nx\n", "\n\n",
+                                "EnterSlot\n1.2.3.4\nBob\n1\n2\n1\n5\n6\n0\n12\n"}) {
+        const FieldCutter cutter(message);
+        for (int k = -1; k <= 12; ++k)
+            EXPECT_EQ(cutter.Field(k), Field(message, k)) << message << " field " << k;
+        for (int n = 0; n <= 11; ++n) {
+            const int p = NthPos("\n", message, n);
+            EXPECT_EQ(cutter.GoesOnAfter(n),
+                      p > 0 && static_cast<std::size_t>(p) < std::string_view(message).size())
+                << message << " after " << n;
+        }
+    }
+}
+
 TEST(Fields, CommandWordIsAPrefixTest) {
     EXPECT_TRUE(IsCommand("KickFromSlotA\nBob", "KickFromSlot"));
     EXPECT_TRUE(IsCommand("KickFromSlotA\nBob", "KickFromSlotA"));
