@@ -266,3 +266,39 @@ TEST_F(StorageFolder, WindowStartsAndClosesOnAReadOnlyProgramFolder) {
 
 }  // namespace
 }  // namespace hangarnet::testing
+
+namespace hangarnet::testing {
+namespace {
+
+// Every key typed into the nick box is written: a file that goes on refusing is reported once,
+// and again only after a write has worked in between.
+TEST_F(StorageFolder, RefusingSettingsFileIsReportedOncePerFailure) {
+    fs::create_directory(settings_file());  // a folder in its place refuses even root
+    FakeSocket socket;
+    FakeScreen screen;
+    FakeSounds sounds;
+    FakeTimers timers;
+    FakeBrowser browser;
+    FixedClock clock;
+    PlainFiles files;
+    FakeSimulatorHost simulator;
+    FakeHttp http;
+    Lobby lobby{Ports{socket, screen, sounds, timers, browser, clock, files, simulator, http},
+                Environment{program / "hangarnet", program}};
+    lobby.FormCreate();
+    lobby.EditNickChange("A");
+    lobby.EditNickChange("Ac");
+    EXPECT_EQ(screen.errors.size(), 1u);
+
+    fs::remove(settings_file());
+    lobby.EditNickChange("Ace");
+    EXPECT_NE(ReadAll(settings_file()).find("Nick=Ace"), std::string::npos);
+    fs::remove(settings_file());
+    fs::create_directory(settings_file());
+    lobby.EditPassChange("secret");
+    lobby.EditPassChange("secret2");
+    EXPECT_EQ(screen.errors.size(), 2u);
+}
+
+}  // namespace
+}  // namespace hangarnet::testing
