@@ -15,9 +15,14 @@ Lobby::~Lobby() = default;
 
 void Lobby::WriteSetting(const std::function<void()>& write) {
     // A settings file that refuses a write is reported; start-up, typing and closing go on.
+    // Start-up writes several keys and every key typed is written, so a file that keeps
+    // refusing is reported once, not once per key.
     try {
         write();
+        refused_setting_.clear();
     } catch (const WriteError& e) {
+        if (refused_setting_ == e.what()) return;
+        refused_setting_ = e.what();
         ports_.screen.ShowError(e.what());
     }
 }

@@ -218,7 +218,8 @@ class Lobby : private FrameSink {
     void AskForStats(std::string_view nick, std::int32_t pilot_id);
     void OpenStatPage(std::int32_t pilot_id);
     void AddressPager(std::string_view nick, std::string_view message);
-    // Runs a settings write; a refused one is shown and the caller goes on.
+    // Runs a settings write; a refused one is shown once (not again while the file goes on
+    // refusing with the same error) and the caller goes on.
     void WriteSetting(const std::function<void()>& write);
 
     // The simulator's Windows paths, resolved against the working folder.
@@ -253,7 +254,8 @@ class Lobby : private FrameSink {
     bool game_running_ = false;
     bool closing_ = false;  // the main window's tag: 1 once closing began
     bool run_timer_enabled_ = false;
-    int run_timer_tag_ = 0;  // ticks of the join countdown
+    std::string refused_setting_;  // the last settings write error shown; empty once one works
+    int run_timer_tag_ = 0;        // ticks of the join countdown
 };
 
 }  // namespace hangarnet
