@@ -41,24 +41,6 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& out) {
     return length;
 }
 
-void EncodeUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool IsEven(char32_t c) {
     return c % 2 == 0;
 }
@@ -91,6 +73,24 @@ char32_t LowerCase(char32_t c) {
 
 }  // namespace
 
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 std::size_t Utf8CharacterLength(std::string_view text, std::size_t pos) {
     char32_t ignored = 0;
     return pos < text.size() ? DecodeUtf8(text, pos, ignored) : 0;
@@ -107,7 +107,7 @@ std::string FoldCase(std::string_view utf8) {
             out += utf8[pos++];
             continue;
         }
-        EncodeUtf8(LowerCase(c), out);
+        AppendUtf8(LowerCase(c), out);
         pos += length;
     }
     return out;

@@ -16,6 +16,9 @@ std::string FoldCase(std::string_view utf8);
 // the bytes there are not one (overlong forms, surrogates, values above U+10FFFF, cut off).
 std::size_t Utf8CharacterLength(std::string_view text, std::size_t pos);
 
+// Appends one code point as UTF-8.
+void AppendUtf8(char32_t c, std::string& out);
+
 // True when the two texts are equal without regard to case.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
