@@ -95,9 +95,9 @@ class NetworkFaults : public ::testing::Test {
     }
 
     // Connect pressed; the server takes the connection and reads the login.
-    Peer LogIn() {
+    RawConnection LogIn() {
         form->Call([&] { lobby().VsButtonConnClick(); });
-        Peer peer = server.Accept();
+        RawConnection peer = server.Accept();
         EXPECT_TRUE(peer.valid());
         EXPECT_NE(peer.ReadAtLeast(10).find("Login\nAce\npw"), std::string::npos);
         EXPECT_TRUE(WaitUntil([&] { return socket.IsOpen(); }));
@@ -111,7 +111,7 @@ class NetworkFaults : public ::testing::Test {
     }
 
     // The checks every fault ends with.
-    void ExpectRecovered(Peer& peer, const std::string& tag) {
+    void ExpectRecovered(RawConnection& peer, const std::string& tag) {
         EXPECT_LT(watch.LongestPauseMs(), kStuckMs) << "the event loop stood still";
         const std::string text = "still here after " + tag;
         peer.Send(ChatFrame("Bob: " + text));
@@ -127,7 +127,7 @@ class NetworkFaults : public ::testing::Test {
     fs::path folder = fs::temp_directory_path() /
                       ("hangarnet-faults-" + std::to_string(::getpid()) + "-" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    LoopbackServer server{4096};
+    RawServer server{8, 4096};
     QtLobbySocket socket;
     FakeSounds sounds;
     FakeTimers timers;
@@ -142,7 +142,7 @@ class NetworkFaults : public ::testing::Test {
 };
 
 TEST_F(NetworkFaults, ResetInTheMiddleOfAFrame) {
-    Peer peer = LogIn();
+    RawConnection peer = LogIn();
     const std::string frame = ChatFrame("Bob: this line is cut");
     peer.Send(frame.substr(0, frame.size() / 2));
     QTest::qWait(50);
@@ -153,13 +153,13 @@ TEST_F(NetworkFaults, ResetInTheMiddleOfAFrame) {
     EXPECT_EQ(OpenMessageBoxes(), 0);
 
     // The half frame must not be read in front of the new connection's bytes.
-    Peer again = LogIn();
+    RawConnection again = LogIn();
     ExpectRecovered(again, "a reset");
     EXPECT_FALSE(ChatHas("this line is cut"));
 }
 
 TEST_F(NetworkFaults, StreamArrivesOneBytePerRead) {
-    Peer peer = LogIn();
+    RawConnection peer = LogIn();
     const std::string inner = ChatFrame("Bob: packed-one") + ChatFrame("Bob: packed-two");
     const std::string stream = ChatFrame("Bob: first-line") +
                                EncodeFrame(Compress(inner), kFlagCompressed) +
@@ -181,7 +181,7 @@ TEST_F(NetworkFaults, StreamArrivesOneBytePerRead) {
 }
 
 TEST_F(NetworkFaults, MegabyteOfGarbageBeforeAGoodFrame) {
-    Peer peer = LogIn();
+    RawConnection peer = LogIn();
     std::mt19937 random(20261212);
     std::string garbage(1u << 20, '\0');
     for (char& byte : garbage)
@@ -213,7 +213,7 @@ TEST_F(NetworkFaults, FrameThatNeverCompletesIsDroppedWithItsConnection) {
     enum class End { ServerCloses, UserDisconnects };
     for (End end : {End::ServerCloses, End::UserDisconnects}) {
         SCOPED_TRACE(end == End::ServerCloses ? "server closes" : "user disconnects");
-        Peer peer = LogIn();
+        RawConnection peer = LogIn();
         watch.Restart();
         peer.Send(announced.substr(0, 40000));
         QTest::qWait(200);
@@ -227,7 +227,7 @@ TEST_F(NetworkFaults, FrameThatNeverCompletesIsDroppedWithItsConnection) {
         }
         ExpectDisconnected();
 
-        Peer again = LogIn();
+        RawConnection again = LogIn();
         ExpectRecovered(again, "an endless frame");
         EXPECT_FALSE(ChatHas("xxxx"));
         QTest::mouseClick(form->VsButtonDisco, Qt::LeftButton);
@@ -236,7 +236,7 @@ TEST_F(NetworkFaults, FrameThatNeverCompletesIsDroppedWithItsConnection) {
 }
 
 TEST_F(NetworkFaults, CompressedFramesInflatingPastTheCapAreReportedInOneBox) {
-    Peer peer = LogIn();
+    RawConnection peer = LogIn();
     const std::string bomb = EncodeFrame(Compress(std::string(17u << 20, 'A')), kFlagCompressed);
     ASSERT_LT(bomb.size(), kMaxFramePayload);
     watch.Restart();
@@ -252,7 +252,7 @@ TEST_F(NetworkFaults, CompressedFramesInflatingPastTheCapAreReportedInOneBox) {
 }
 
 TEST_F(NetworkFaults, ServerThatStopsReadingNeverBlocksTheWindow) {
-    Peer peer = LogIn();
+    RawConnection peer = LogIn();
     const std::string text(4000, 'm');
     constexpr int kLines = 2000;  // about 8 MB, far more than the kernel buffers take
     watch.Restart();
@@ -281,7 +281,7 @@ TEST_F(NetworkFaults, ServerThatStopsReadingNeverBlocksTheWindow) {
 }
 
 TEST_F(NetworkFaults, ServerThatNeverSpeaksLeavesTheClientFreeToDisconnect) {
-    Peer peer = LogIn();
+    RawConnection peer = LogIn();
     watch.Restart();
     QTest::qWait(500);
     EXPECT_LT(watch.LongestPauseMs(), kStuckMs);
@@ -292,12 +292,12 @@ TEST_F(NetworkFaults, ServerThatNeverSpeaksLeavesTheClientFreeToDisconnect) {
     EXPECT_TRUE(WaitUntil([&] { return !peer.ReadAvailable(rest); }));  // the server sees the close
     EXPECT_EQ(OpenMessageBoxes(), 0);
 
-    Peer again = LogIn();
+    RawConnection again = LogIn();
     ExpectRecovered(again, "a silent server");
 }
 
 TEST_F(NetworkFaults, ThousandKicksForEmptySeatsChangeNothing) {
-    Peer peer = LogIn();
+    RawConnection peer = LogIn();
     const char* slots[] = {"-1", "0", "1", "2", "3", "4", "5", "2147483647"};
     const char* seats[] = {"-1", "0", "1", "15", "31", "32", "1000"};
     std::string stream;

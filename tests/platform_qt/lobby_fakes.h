@@ -11,20 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/event_loop.h"
 #include "tests/support/recording_ports.h"
 #include "ui/lobby.h"
 
 namespace hangarnet::testing {
-
-// Runs the event loop until the condition holds or ten seconds pass.
-inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
-    return QTest::qWaitFor(condition, milliseconds);
-}
-
-// Runs the event loop for a while, for things that must not happen.
-inline void Settle(int milliseconds = 200) {
-    QTest::qWait(milliseconds);
-}
 
 class FakeScreen : public Screen {
   public:

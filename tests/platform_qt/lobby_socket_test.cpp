@@ -9,7 +9,7 @@
 #include "platform/qt_adapters.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform_qt/lobby_fakes.h"
-#include "tests/platform_qt/raw_server.h"
+#include "tests/support/raw_server.h"
 
 namespace hangarnet::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tests/platform_qt/lobby_fakes.h"
+#include "tests/support/event_loop.h"
 
 namespace hangarnet::testing {
 
@@ -59,9 +59,9 @@ class RawConnection {
     }
 
     // Reads, with the event loop running, until `size` bytes are in or the peer closes.
-    std::string ReadAtLeast(std::size_t size) {
+    std::string ReadAtLeast(std::size_t size, int milliseconds = 20000) {
         std::string bytes;
-        WaitUntil([&] { return !ReadAvailable(bytes) || bytes.size() >= size; }, 20000);
+        WaitUntil([&] { return !ReadAvailable(bytes) || bytes.size() >= size; }, milliseconds);
         return bytes;
     }
 
