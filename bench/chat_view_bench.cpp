@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "chat/chat_document.h"
-#include "chat/chat_view.h"
+#include "core/chat/chat_document.h"
+#include "qt/widgets/chat_view.h"
 
 namespace hangarnet {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "net/lobby_frame.h"
-#include "ui/lobby.h"
+#include "core/wire/lobby_frame.h"
+#include "core/lobby_client.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "chat/chat_document.h"
+#include "core/chat/chat_document.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -14,12 +14,12 @@
 #include <memory>
 #include <random>
 
-#include "net/lobby_frame.h"
+#include "core/wire/lobby_frame.h"
 #include "tests/faults/loopback.h"
 #include "tests/lobby/fakes.h"
-#include "ui/main_window.h"
-#include "ui/message_boxes.h"
-#include "ui/vs_button.h"
+#include "qt/main_window.h"
+#include "qt/windows/message_boxes.h"
+#include "qt/widgets/skin_button.h"
 
 namespace hangarnet::testing {
 namespace {

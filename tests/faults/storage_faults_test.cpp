@@ -18,8 +18,8 @@
 #include <QTest>
 
 #include "tests/lobby/fakes.h"
-#include "ui/lobby.h"
-#include "ui/main_window.h"
+#include "core/lobby_client.h"
+#include "qt/main_window.h"
 
 namespace hangarnet::testing {
 namespace {

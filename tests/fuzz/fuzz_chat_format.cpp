@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "chat/chat_format.h"
-#include "chat/smileys.h"
+#include "core/chat/chat_format.h"
+#include "core/chat/smileys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

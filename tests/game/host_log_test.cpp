@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/seat_table.h"
-#include "game/simulator.h"
+#include "core/lobby/seat_table.h"
+#include "core/game/simulator.h"
 #include "tests/game/temp_folder.h"
 
 namespace hangarnet {

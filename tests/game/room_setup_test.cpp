@@ -1,4 +1,4 @@
-#include "game/room_setup.h"
+#include "core/game/room_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "net/lobby_frame.h"
+#include "core/wire/lobby_frame.h"
 #include "tests/game/temp_folder.h"
 #include "tests/net/recording.h"
 

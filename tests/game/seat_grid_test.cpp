@@ -1,10 +1,10 @@
-#include "game/seat_grid.h"
+#include "core/lobby/seat_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/seat_table.h"
+#include "core/lobby/seat_table.h"
 
 namespace hangarnet {
 namespace {

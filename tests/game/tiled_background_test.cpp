@@ -1,4 +1,4 @@
-#include "game/tiled_background.h"
+#include "core/lobby/tiled_background.h"
 
 #include <gtest/gtest.h>
 

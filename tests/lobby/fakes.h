@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "net/frame_reader.h"
-#include "net/lobby_frame.h"
+#include "core/wire/frame_reader.h"
+#include "core/wire/lobby_frame.h"
 #include "tests/support/recording_ports.h"
-#include "ui/lobby.h"
+#include "core/lobby_client.h"
 
 namespace hangarnet::testing {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "net/lobby_frame.h"
+#include "core/wire/lobby_frame.h"
 #include "recording.h"
 
 namespace hangarnet {

@@ -1,4 +1,4 @@
-#include "net/frame_reader.h"
+#include "core/wire/frame_reader.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "net/errors.h"
-#include "net/lobby_frame.h"
+#include "core/wire/errors.h"
+#include "core/wire/lobby_frame.h"
 #include "recording.h"
 
 namespace hangarnet {

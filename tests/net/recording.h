@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "net/frame_reader.h"
-#include "net/lobby_socket.h"
+#include "core/wire/frame_reader.h"
+#include "core/ports/lobby_socket.h"
 
 namespace hangarnet::testing {
 

@@ -1,8 +1,8 @@
-#include "net/roster.h"
+#include "core/lobby/roster.h"
 
 #include <gtest/gtest.h>
 
-#include "net/slot_state.h"
+#include "core/lobby/slot_state.h"
 
 namespace hangarnet {
 namespace {

@@ -1,8 +1,8 @@
-#include "net/text_fields.h"
+#include "core/wire/text_fields.h"
 
 #include <gtest/gtest.h>
 
-#include "net/errors.h"
+#include "core/wire/errors.h"
 
 namespace hangarnet {
 namespace {

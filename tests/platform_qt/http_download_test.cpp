@@ -1,6 +1,6 @@
 // Downloads from a real HTTP server on loopback into real files.
 
-#include "platform/http_download.h"
+#include "platform/qt/http_download.h"
 
 #include <gtest/gtest.h>
 

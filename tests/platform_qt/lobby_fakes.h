@@ -13,7 +13,7 @@
 
 #include "tests/support/event_loop.h"
 #include "tests/support/recording_ports.h"
-#include "ui/lobby.h"
+#include "core/lobby_client.h"
 
 namespace hangarnet::testing {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "net/frame_reader.h"
-#include "net/lobby_frame.h"
-#include "platform/qt_adapters.h"
+#include "core/wire/frame_reader.h"
+#include "core/wire/lobby_frame.h"
+#include "platform/qt/qt_adapters.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform_qt/lobby_fakes.h"
 #include "tests/support/raw_server.h"

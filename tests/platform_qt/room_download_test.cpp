@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt_adapters.h"
+#include "platform/qt/qt_adapters.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform_qt/http_responder.h"
 #include "tests/platform_qt/lobby_fakes.h"

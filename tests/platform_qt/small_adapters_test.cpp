@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/qt_adapters.h"
+#include "platform/qt/qt_adapters.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform_qt/lobby_fakes.h"
 

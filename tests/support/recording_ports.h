@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "chat/clock.h"
-#include "game/room_setup.h"
-#include "ui/ports.h"
+#include "core/ports/clock.h"
+#include "core/game/room_setup.h"
+#include "core/ports/views.h"
 
 namespace hangarnet::testing {
 

@@ -3,7 +3,7 @@
 
 #include <QScrollBar>
 
-#include "chat/chat_view.h"
+#include "qt/widgets/chat_view.h"
 #include "tests/ui/window_fixture.h"
 
 namespace hangarnet::testing {

@@ -6,13 +6,13 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 
-#include "chat/chat_view.h"
+#include "qt/widgets/chat_view.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/seat_grid_widget.h"
-#include "ui/speed_button.h"
-#include "ui/user_list_widget.h"
-#include "ui/vs_button.h"
-#include "ui/vs_label.h"
+#include "qt/widgets/seat_grid_widget.h"
+#include "qt/widgets/flat_button.h"
+#include "qt/widgets/user_list_widget.h"
+#include "qt/widgets/skin_button.h"
+#include "qt/widgets/skin_label.h"
 
 namespace hangarnet::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "tests/ui/window_fixture.h"
-#include "ui/user_list_widget.h"
+#include "qt/widgets/user_list_widget.h"
 
 int main(int argc, char* argv[]) {
     using namespace hangarnet;

@@ -4,9 +4,9 @@
 #include <QMenu>
 
 #include "tests/ui/window_fixture.h"
-#include "ui/user_list_widget.h"
-#include "ui/vs_button.h"
-#include "ui/vs_progress_bar.h"
+#include "qt/widgets/user_list_widget.h"
+#include "qt/widgets/skin_button.h"
+#include "qt/widgets/position_bar.h"
 
 namespace hangarnet::testing {
 namespace {

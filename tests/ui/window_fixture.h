@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tests/lobby/fakes.h"
-#include "ui/main_window.h"
+#include "qt/main_window.h"
 
 namespace hangarnet::testing {
 

@@ -19,16 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "chat/pager_window.h"
-#include "chat/smile_window.h"
-#include "game/form_run.h"
-#include "net/frame_reader.h"
-#include "net/lobby_frame.h"
-#include "platform/qt_adapters.h"
-#include "stats/stat_window.h"
+#include "qt/windows/pager_window.h"
+#include "qt/windows/smiley_picker.h"
+#include "qt/windows/room_setup_dialog.h"
+#include "core/wire/frame_reader.h"
+#include "core/wire/lobby_frame.h"
+#include "platform/qt/qt_adapters.h"
+#include "qt/windows/stat_window.h"
 #include "tests/support/recording_ports.h"
-#include "ui/lobby.h"
-#include "ui/message_boxes.h"
+#include "core/lobby_client.h"
+#include "qt/windows/message_boxes.h"
 
 namespace hangarnet::testing {
 

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "game/seat_grid.h"
-#include "net/frame_reader.h"
-#include "ui/lobby.h"
+#include "core/lobby/seat_grid.h"
+#include "core/wire/frame_reader.h"
+#include "core/lobby_client.h"
 
 namespace hangarnet {
 

@@ -1,0 +1,27 @@
+#include "qt/widgets/position_bar.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace hangarnet {
+
+TVsProgressBar::TVsProgressBar(QWidget* parent, const QPixmap& piece)
+    : QWidget(parent), piece_(piece) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TVsProgressBar::SetValue(int value) {
+    value = std::clamp(value, 0, 100);
+    if (value == value_) return;
+    value_ = value;
+    update();
+}
+
+void TVsProgressBar::paintEvent(QPaintEvent*) {
+    if (piece_.isNull()) return;
+    QPainter painter(this);
+    painter.drawTiledPixmap(QRect(0, 0, PaintedWidth(), height()), piece_);
+}
+
+}  // namespace hangarnet

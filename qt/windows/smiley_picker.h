@@ -1,0 +1,50 @@
+#pragma once
+// The smiley picker (FormSmiles): 23 animated smileys; a click appends the smiley's code to the
+// chat input line and leaves the picker open. The pictures come from the program folder's
+// skin/picker/ and play only while the picker is shown.
+
+#include <QDialog>
+
+#include <array>
+
+#include "core/chat/smileys.h"
+
+class QLabel;
+
+namespace hangarnet {
+
+class ErrorPresenter;
+class Lobby;
+
+// A picture control of the picker, by its tag (1 to 23).
+struct PickerPicture {
+    const char* file;  // in skin/picker/
+    int left, top, width, height;
+};
+extern const std::array<PickerPicture, kSmileyCount> kPickerPictures;
+
+class TFormSmiles : public QDialog {
+    Q_OBJECT
+  public:
+    TFormSmiles(Lobby& lobby, ErrorPresenter& errors, QWidget* parent = nullptr);
+
+    // Shows the picker modally, centred on the desktop; returns when it closes.
+    int ExecModal();
+
+    // The picture control of a tag (1 to 23): RxGIFAnimator<tag>.
+    QLabel* Picture(int tag) const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void PictureClick(int tag);
+
+    Lobby& lobby_;
+    ErrorPresenter& errors_;
+    std::array<QLabel*, kSmileyCount> pictures_{};
+};
+
+}  // namespace hangarnet
