@@ -1,77 +1,88 @@
-// Start-up, activation and restore, and the orderly close.
+#include "core/lobby_client.h"
 
 #include "core/chat/smileys.h"
-#include "core/settings/file_replace.h"
-#include "core/lobby_client.h"
+#include "core/ports/dialogs.h"
+#include "core/ports/file_locator.h"
 
 namespace hangarnet {
 
-Lobby::Lobby(Ports ports, Environment environment)
-    : ports_(ports),
-      environment_(std::move(environment)),
-      room_(std::make_unique<RoomSetup>(ports_.socket, ports_.http, native_paths_)) {}
+namespace {
+constexpr auto kReconnectPause = std::chrono::milliseconds(500);
+}  // namespace
 
-Lobby::~Lobby() = default;
+LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment environment)
+    : environment_(std::move(environment)),
+      machine_(machine),
+      dialogs_(views.dialogs),
+      settings_(views.dialogs),
+      sounds_(machine.sounds, machine.files, environment_.ProgramFolder()),
+      lobby_(views.lobby),
+      user_list_(lobby_, views.user_list),
+      // The session hands messages to the router, which is made last: it needs every part.
+      session_({machine.socket, machine.clock, views.dialogs, views.session, lobby_, chat_,
+                sounds_, settings_, router_}),
+      chat_({machine.socket, views.chat_input, session_}),
+      hosting_({machine.socket, machine.simulator, machine.http, machine.timers, machine.clock,
+                machine.files, views.dialogs, views.hosting, lobby_, session_, chat_, user_list_,
+                sounds_, settings_, environment_.working_folder}),
+      pager_({machine.socket, views.pager, views.dialogs, sounds_, session_, lobby_, user_list_}),
+      stats_({machine.socket, machine.browser, views.stats, lobby_, user_list_}),
+      router_({session_, lobby_, chat_, hosting_, pager_, stats_, sounds_}) {}
 
-void Lobby::WriteSetting(const std::function<void()>& write) {
-    // A settings file that refuses a write is reported; start-up, typing and closing go on.
-    // Start-up writes several keys and every key typed is written, so a file that keeps
-    // refusing is reported once, not once per key.
-    try {
-        write();
-        refused_setting_.clear();
-    } catch (const WriteError& e) {
-        if (refused_setting_ == e.what()) return;
-        refused_setting_ = e.what();
-        ports_.screen.ShowError(e.what());
-    }
-}
+void LobbyClient::StartUp() {
+    settings_.Open(SettingsPathFor(environment_.executable));
+    lobby_.ResetSlots();
+    lobby_.Empty();
+    chat_.StartUp(SmileyTable::Build(environment_.working_folder));
 
-void Lobby::FormCreate() {
-    settings_ = std::make_unique<Settings>(SettingsPathFor(environment_.executable));
-    slots_ = SlotState{};
-    roster_.Clear();
-    game_running_ = false;
-    seats_.ResetSeats();
-    chat_.SetSmileys(SmileyTable::Build(environment_.working_folder));
-    chat_.StartUp();
-
-    server_name_ = settings_->Host();
-    port_ = settings_->Port();
-    simulator_path_ = settings_->GamePath();
+    const Settings& settings = settings_.Read();
+    const std::string web_base = settings.WebBase();
+    session_.SetUp({settings.Host(), settings.Port(), web_base + "index1.php",
+                    machine_.files
+                        .Resolve(environment_.working_folder, "\\Log\\images\\logo.jpg")
+                        .string()});
+    const std::string game_path = settings.GamePath();
     // Filling the two boxes writes their values back, as typing into them would.
-    EditNickChange(settings_->Nick());
-    EditPassChange(settings_->Pass());
-    chat_input_.ShapeColor = settings_->ChatColor();
-    web_base_ = settings_->WebBase();
-    LocateSimulator();
-    ports_.screen.StateChanged();
+    session_.SetNick(settings.Nick());
+    session_.SetPassword(settings.Pass());
+    chat_.SetColour(settings.ChatColor());
+    stats_.SetWebBase(web_base);
+    hosting_.StartUp(game_path, web_base);
 }
 
-void Lobby::FormActivate() {
-    if (login_.EditNickEnabled) ports_.screen.FocusNick();
-}
-
-void Lobby::TimerAutoHideTimer() {
-    ports_.timers.SetEnabled(Timers::Id::AutoHide, false);
-    ports_.screen.MinimiseApplication();
-}
-
-void Lobby::FormCloseQuery() {
-    // The mark comes first so that the disconnect handling stays quiet.
-    closing_ = true;
-    CloseConnection();
-}
-
-void Lobby::FormClose() {
-    closing_ = true;
-    CloseConnection();
-    if (settings_) {
-        WriteSetting([&] { settings_->SetChatColor(chat_input_.ShapeColor); });
-        settings_.reset();
+void LobbyClient::OnWindowRestored() {
+    GameLauncher& game = hosting_.Launcher();
+    const bool simulator_runs = game.SimulatorProcessRunning();
+    if (game.GameRunning() && !simulator_runs) {
+        session_.CloseConnection();
+        machine_.timers.Pause(kReconnectPause);
+        game.ForgetGame();
+        session_.Connect();
     }
-    const auto archive = ports_.files.Resolve(ProgramFolder(), "\\log\\old.htm");
-    if (const auto error = chat_.ShutDown(archive)) ports_.screen.ShowError(*error);
+    if (game.GameRunning()) machine_.timers.SetEnabled(TimerId::AutoHide, true);
+}
+
+void LobbyClient::OnTimer(TimerId timer) {
+    if (timer == TimerId::Countdown) {
+        hosting_.OnCountdownTick();
+        return;
+    }
+    machine_.timers.SetEnabled(TimerId::AutoHide, false);
+    hosting_.Launcher().KeepOutOfTheWay();
+}
+
+void LobbyClient::BeginClose() {
+    session_.BeginClose();
+}
+
+void LobbyClient::ShutDown() {
+    session_.BeginClose();
+    if (settings_.IsOpen()) {
+        settings_.SaveChatColour(chat_.InputColour());
+        settings_.Release();
+    }
+    const auto archive = machine_.files.Resolve(environment_.ProgramFolder(), "\\log\\old.htm");
+    if (const auto error = chat_.Document().ShutDown(archive)) dialogs_.ShowError(*error);
 }
 
 }  // namespace hangarnet

@@ -6,14 +6,22 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include "qt/windows/pager_window.h"
-#include "qt/windows/smiley_picker.h"
-#include "qt/windows/room_setup_dialog.h"
-#include "platform/qt/qt_adapters.h"
+#include "core/settings/settings.h"
+#include "platform/posix/linux_simulator_host.h"
+#include "platform/posix/wine_file_locator.h"
 #include "platform/posix/wine_prefix.h"
-#include "qt/windows/stat_window.h"
+#include "platform/qt/close_signals.h"
+#include "platform/qt/qt_browser.h"
+#include "platform/qt/qt_http_fetch.h"
+#include "platform/qt/qt_lobby_socket.h"
+#include "platform/qt/qt_sounds.h"
+#include "platform/qt/qt_timers.h"
+#include "platform/qt/system_clock.h"
 #include "qt/main_window.h"
-#include "qt/windows/message_boxes.h"
+#include "qt/windows/pager_window.h"
+#include "qt/windows/room_setup_dialog.h"
+#include "qt/windows/smiley_picker.h"
+#include "qt/windows/stat_window.h"
 
 int main(int argc, char* argv[]) {
     using namespace hangarnet;
@@ -42,45 +50,42 @@ int main(int argc, char* argv[]) {
     LinuxSimulatorHost simulator(wine_prefix, wine_command, working_folder);
     QtHttpFetch http;
 
-    TFormMain form_main(
+    MainWindow main_window(
         MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
         MainWindowSetup{
             Environment{executable, working_folder}, program_folder / "skin",
             QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
                 .toStdString()});
-    Lobby& lobby = form_main.lobby();
-    socket.SetLobby(&lobby);
-    timers.SetLobby(&lobby);
-    http.SetRoom(&lobby.room());
-    // Errors that escape a handler the adapters call go to the one error box.
-    const ErrorHandler show_error = [&form_main](std::string_view text) {
-        form_main.ShowError(text);
-    };
-    socket.SetErrorHandler(show_error);
-    timers.SetErrorHandler(show_error);
-    http.SetErrorHandler(show_error);
-    form_main.setWindowIcon(
+    LobbyClient& client = main_window.client();
+    EventBoundary& boundary = main_window.boundary();
+    socket.SetListener(&client.session(), &boundary);
+    timers.SetListener(&client, &boundary);
+    http.SetListener(&client.hosting().Room(), &boundary);
+    main_window.setWindowIcon(
         QIcon(QString::fromStdString((program_folder / "hangarnet.png").string())));
 
-    form_main.Create();
+    main_window.Create();
     // Start-up has settled the simulator path; launches take it whole, blanks and all.
-    simulator.SetKnownProgram(lobby.simulator_path());
+    simulator.SetKnownProgram(client.hosting().Launcher().SimulatorPath());
 
-    TFormPager form_pager(lobby, form_main.text(), form_main.errors());
-    TFormRun form_run(lobby, form_main.text(), form_main.errors(), &form_main);
-    TFormSmiles form_smiles(lobby, form_main.errors(), &form_main);
-    TFormStat form_stat(lobby, form_main.text());
-    form_main.SetOtherWindows(&form_pager, &form_run, &form_smiles, &form_stat);
+    PagerWindow pager_window(client.pager(), main_window.text(), boundary);
+    RoomSetupDialog room_window(client.hosting().Room(), main_window.text(), boundary,
+                                &main_window);
+    SmileyPicker smiley_picker(client.chat(), program_folder / "skin" / "picker", boundary,
+                               &main_window);
+    StatWindow stat_window(client.stats(), main_window.text());
+    main_window.AttachWindows(&pager_window, &room_window, &smiley_picker, &stat_window);
 
-    QObject::connect(&form_main, &TFormMain::closed, &app, &QApplication::quit,
+    QObject::connect(&main_window, &MainWindow::closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
-    InstallCloseSignals(&form_main);
-    form_main.ShowPlaced();
+    InstallCloseSignals(&main_window);
+    main_window.ShowPlaced();
     const int status = QApplication::exec();
 
-    socket.SetLobby(nullptr);
-    timers.SetLobby(nullptr);
-    if (!form_main.CloseErrors().isEmpty())
-        QMessageBox::warning(nullptr, "Error", form_main.CloseErrors().join("\n"));
+    socket.SetListener(nullptr, nullptr);
+    timers.SetListener(nullptr, nullptr);
+    http.SetListener(nullptr, nullptr);
+    if (!main_window.CloseErrors().isEmpty())
+        QMessageBox::warning(nullptr, "Error", main_window.CloseErrors().join("\n"));
     return status;
 }

@@ -1,8 +1,7 @@
 // The main window: its controls at their places over the skin, the bindings of their events to
-// the lobby's handlers, and the window's life cycle.
+// the client's parts, and the window's life cycle.
 
 #include "qt/main_window.h"
-#include "qt/windows/message_boxes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,10 +16,17 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include <functional>
+
+#include "core/chat/smileys.h"
+#include "core/ports/browser.h"
+#include "core/settings/window_placement.h"
+#include "platform/qt/code_page_text.h"
 #include "qt/widgets/chat_view.h"
+#include "qt/widgets/enter_key.h"
 #include "qt/windows/pager_window.h"
 #include "qt/windows/smiley_picker.h"
-#include "core/chat/smileys.h"
+#include "qt/windows/message_boxes.h"
 #include "qt/windows/room_setup_dialog.h"
 #include "qt/windows/stat_window.h"
 #include "qt/widgets/seat_grid_widget.h"
@@ -30,7 +36,6 @@
 #include "qt/widgets/skin_button.h"
 #include "qt/widgets/skin_label.h"
 #include "qt/widgets/position_bar.h"
-#include "core/settings/window_placement.h"
 
 namespace hangarnet {
 
@@ -39,8 +44,8 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-// A one-line edit box that keeps its text unselected when it gets the focus (EditChat).
-class TEditNoSelect : public QLineEdit {
+// A one-line edit box that keeps its text unselected when it gets the focus (chat_edit).
+class UnselectedOnFocusEdit : public QLineEdit {
   public:
     using QLineEdit::QLineEdit;
 
@@ -63,7 +68,7 @@ class StarPasswordStyle : public QProxyStyle {
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, const QColor& base,
                     const QColor& text, const QFont& font, bool select_on_entry = true) {
-    QLineEdit* edit = select_on_entry ? new QLineEdit(parent) : new TEditNoSelect(parent);
+    QLineEdit* edit = select_on_entry ? new QLineEdit(parent) : new UnselectedOnFocusEdit(parent);
     edit->setObjectName(name);
     edit->setGeometry(geometry);
     edit->setFrame(false);
@@ -89,7 +94,7 @@ int CodePageOf(const Environment& environment) {
 
 }  // namespace
 
-TFormMain::TFormMain(MachinePorts ports, MainWindowSetup setup)
+MainWindow::MainWindow(MachinePorts ports, MainWindowSetup setup)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       setup_(std::move(setup)),
       skin_(setup_.skin_folder),
@@ -97,9 +102,8 @@ TFormMain::TFormMain(MachinePorts ports, MainWindowSetup setup)
       boxes_(std::make_unique<MessageBoxes>(*text_, this)),
       errors_(std::make_unique<ErrorPresenter>(*text_, this)),
       browser_(ports.browser) {
-    lobby_ = std::make_unique<Lobby>(
-        Ports{ports.socket, *this, ports.sounds, ports.timers, ports.browser, ports.clock,
-              ports.files, ports.simulator, ports.http},
+    client_ = std::make_unique<LobbyClient>(
+        ports, ViewPorts{*this, *this, *this, *this, *this, *this, *this, *this},
         setup_.environment);
     setObjectName("FormMain");
     setWindowTitle("Hangarnet v0.033");
@@ -114,20 +118,20 @@ TFormMain::TFormMain(MachinePorts ports, MainWindowSetup setup)
     BuildMenus();
     SetTabOrder();
 
-    LabelVer = new TVsLabel(this);
-    LabelVer->setObjectName("LabelVer");
-    LabelVer->setFont(SerifFont(16, false, true));
-    LabelVer->setStyleSheet("color: #909090");
-    LabelVer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LabelVer->setText("0.03");
-    LabelVer->setGeometry(8, 579, 28, 19);
+    version_label = new SkinLabel(this);
+    version_label->setObjectName("LabelVer");
+    version_label->setFont(SerifFont(16, false, true));
+    version_label->setStyleSheet("color: #909090");
+    version_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    version_label->setText("0.03");
+    version_label->setGeometry(8, 579, 28, 19);
 
-    VsButtonClose = ImageButton("VsButtonClose", "close.bmp", 785, 3, 11, 11);
-    VsButtonMin = ImageButton("VsButtonMin", "minimiz.bmp", 770, 4, 8, 8);
-    connect(VsButtonClose, &TVsButton::clicked, this, &QWidget::close);
-    connect(VsButtonMin, &TVsButton::clicked, this, [this] { MinimiseApplication(); });
+    close_button = ImageButton("VsButtonClose", "close.bmp", 785, 3, 11, 11);
+    minimise_button = ImageButton("VsButtonMin", "minimiz.bmp", 770, 4, 8, 8);
+    connect(close_button, &SkinButton::clicked, this, &QWidget::close);
+    connect(minimise_button, &SkinButton::clicked, this, [this] { MinimiseApplication(); });
 
-    WebPage->SetDocument(&lobby_->chat());
+    chat_view->SetDocument(&client_->chat().Document());
     if (!skin_.Missing().empty()) {
         std::string names;
         for (const auto& name : skin_.Missing())
@@ -136,69 +140,70 @@ TFormMain::TFormMain(MachinePorts ports, MainWindowSetup setup)
     }
 }
 
-TFormMain::~TFormMain() {
-    if (WebPage) WebPage->SetDocument(nullptr);
+MainWindow::~MainWindow() {
+    if (chat_view) chat_view->SetDocument(nullptr);
 }
 
-TVsButton* TFormMain::ImageButton(const char* name, const std::string& strip, int x, int y, int w,
+SkinButton* MainWindow::ImageButton(const char* name, const std::string& strip, int x, int y, int w,
                                   int h, int tag) {
-    auto* button = new TVsButton(this, skin_.Load(strip), tag);
+    auto* button = new SkinButton(this, skin_.Load(strip), tag);
     button->setObjectName(name);
     button->move(x, y);
     if (button->size() != QSize(w, h)) button->setFixedSize(w, h);
     return button;
 }
 
-void TFormMain::BuildLoginArea() {
+void MainWindow::BuildLoginArea() {
     const QFont bold = SansFont(11, true);
-    EditNick = MakeEdit(this, "EditNick", QRect(473, 22, 121, 13), Qt::black,
+    nick_edit = MakeEdit(this, "EditNick", QRect(473, 22, 121, 13), Qt::black,
                         QColor(0xC0, 0xC0, 0xC0), bold);
-    EditPass = MakeEdit(this, "EditPass", QRect(474, 64, 122, 13), Qt::black,
+    password_edit = MakeEdit(this, "EditPass", QRect(474, 64, 122, 13), Qt::black,
                         QColor(0xC0, 0xC0, 0xC0), bold);
     auto* star = new StarPasswordStyle;
-    star->setParent(EditPass);
-    EditPass->setStyle(star);
-    EditPass->setEchoMode(QLineEdit::Password);
-    connect(EditNick, &QLineEdit::textEdited, this,
-            [this](const QString& t) { Call([&] { lobby_->EditNickChange(FromText(t)); }); });
-    connect(EditPass, &QLineEdit::textEdited, this,
-            [this](const QString& t) { Call([&] { lobby_->EditPassChange(FromText(t)); }); });
-    for (QLineEdit* edit : {EditNick, EditPass}) {
+    star->setParent(password_edit);
+    password_edit->setStyle(star);
+    password_edit->setEchoMode(QLineEdit::Password);
+    connect(nick_edit, &QLineEdit::textEdited, this,
+            [this](const QString& t) { boundary_.Run([&] { client_->session().SetNick(FromText(t)); }); });
+    connect(password_edit, &QLineEdit::textEdited, this,
+            [this](const QString& t) { boundary_.Run([&] { client_->session().SetPassword(FromText(t)); }); });
+    for (QLineEdit* edit : {nick_edit, password_edit}) {
         connect(edit, &QLineEdit::returnPressed, this,
-                [this] { Call([&] { lobby_->EditNickKeyPress(kEnterKey); }); });
+                [this] { boundary_.Run([&] { client_->session().SubmitLogin(); }); });
     }
 
-    VsButtonConn = ImageButton("VsButtonConn", "connect.bmp", 549, 40, 21, 21);
-    VsButtonConn->setToolTip("Connect");
-    VsButtonDisco = ImageButton("VsButtonDisco", "disco.bmp", 574, 40, 21, 21);
-    VsButtonDisco->setToolTip("Disconnect");
-    VsButtonDisco->setEnabled(false);
-    VsButtonPager = ImageButton("VsButtonPager", "disco.bmp", 622, 40, 21, 21);
-    VsButtonPager->setToolTip("Pager");
-    VsButtonPager->SetSwitch(true);
-    connect(VsButtonConn, &TVsButton::clicked, this,
-            [this] { Call([&] { lobby_->VsButtonConnClick(); }); });
-    connect(VsButtonDisco, &TVsButton::clicked, this,
-            [this] { Call([&] { lobby_->VsButtonDiscoClick(); }); });
-    connect(VsButtonPager, &TVsButton::clicked, this,
-            [this] { Call([&] { lobby_->VsButtonPagerClick(); }); });
+    connect_button = ImageButton("VsButtonConn", "connect.bmp", 549, 40, 21, 21);
+    connect_button->setToolTip("Connect");
+    disconnect_button = ImageButton("VsButtonDisco", "disco.bmp", 574, 40, 21, 21);
+    disconnect_button->setToolTip("Disconnect");
+    disconnect_button->setEnabled(false);
+    pager_button = ImageButton("VsButtonPager", "disco.bmp", 622, 40, 21, 21);
+    pager_button->setToolTip("Pager");
+    pager_button->SetSwitch(true);
+    connect(connect_button, &SkinButton::clicked, this,
+            [this] { boundary_.Run([&] { client_->session().Connect(); }); });
+    connect(disconnect_button, &SkinButton::clicked, this,
+            [this] { boundary_.Run([&] { client_->session().Disconnect(); }); });
+    connect(pager_button, &SkinButton::clicked, this,
+            [this] { boundary_.Run([&] { client_->pager().Open(); }); });
 }
 
-void TFormMain::BuildSlots() {
-    const QPoint run_buttons[5] = {{}, {10, 19}, {338, 91}, {339, 257}, {339, 424}};
-    const QPoint labels[5] = {{}, {32, 21}, {361, 93}, {361, 259}, {361, 427}};
+void MainWindow::BuildSlots() {
+    const QPoint button_places[5] = {{}, {10, 19}, {338, 91}, {339, 257}, {339, 424}};
+    const QPoint label_places[5] = {{}, {32, 21}, {361, 93}, {361, 259}, {361, 427}};
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
-        VsButton[s] = ImageButton(qPrintable(QString("VsButton%1").arg(slot)), "green.bmp",
-                                  run_buttons[slot].x(), run_buttons[slot].y(), 17, 17, slot);
-        connect(VsButton[s], &TVsButton::clicked, this,
-                [this, slot] { Call([&] { lobby_->Run_Click(slot); }); });
-        VsLabelG[s] = new TVsLabel(this);
-        VsLabelG[s]->setObjectName(QString("VsLabelG%1").arg(slot));
-        VsLabelG[s]->setGeometry(QRect(labels[slot], QSize(288, 13)));
-        VsLabelG[s]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        VsLabelG[s]->setFont(SansFont(11));
-        VsLabelG[s]->setStyleSheet("color: #808080");
+        run_buttons[s] = ImageButton(qPrintable(QString("VsButton%1").arg(slot)), "green.bmp",
+                                     button_places[slot].x(), button_places[slot].y(), 17, 17,
+                                     slot);
+        connect(run_buttons[s], &SkinButton::clicked, this,
+                [this, slot] { boundary_.Run([&] { client_->hosting().HostGame(slot); }); });
+        slot_labels[s] = new SkinLabel(this);
+        slot_labels[s]->setObjectName(QString("VsLabelG%1").arg(slot));
+        slot_labels[s]->setGeometry(QRect(label_places[slot], QSize(288, 13)));
+        slot_labels[s]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        slot_labels[s]->setFont(SansFont(11));
+        slot_labels[s]->setStyleSheet("color: #808080");
     }
     const QRect grids[9] = {{},
                             {6, 38, 157, 257},
@@ -210,150 +215,156 @@ void TFormMain::BuildSlots() {
                             {337, 444, 157, 129},
                             {496, 444, 157, 129}};
     for (int tag = 1; tag <= kGridCount; ++tag) {
-        auto* grid = new TSeatGrid(this, tag, *lobby_, skin_, *text_);
+        auto* grid = new SeatGridWidget(this, tag, client_->lobby(), skin_, *text_);
         grid->setObjectName(QString("DG%1").arg(tag));
         grid->setGeometry(grids[tag]);
-        connect(grid, &TSeatGrid::rowClicked, this,
-                [this](int t, int row) { Call([&] { lobby_->GridClick(t, row); }); });
-        DG[static_cast<std::size_t>(tag)] = grid;
+        connect(grid, &SeatGridWidget::rowClicked, this,
+                [this](int t, int row) { boundary_.Run([&] { client_->hosting().ClickSeat(t, row); }); });
+        seat_grids[static_cast<std::size_t>(tag)] = grid;
     }
 }
 
-void TFormMain::BuildChatArea() {
-    PanelChat = new QWidget(this);
-    PanelChat->setObjectName("PanelChat");
-    PanelChat->setGeometry(8, 311, 316, 243);
-    WebPage = new TChatView(PanelChat, [this](std::string_view bytes) { return ToText(bytes); });
-    WebPage->setObjectName("WebPage");
-    WebPage->setGeometry(0, 0, 316, 243);
-    connect(WebPage, &TChatView::linkActivated, this,
-            [this](const QString& url) { Call([&] { browser_.OpenUrl(FromText(url)); }); });
+void MainWindow::BuildChatArea() {
+    chat_panel = new QWidget(this);
+    chat_panel->setObjectName("PanelChat");
+    chat_panel->setGeometry(8, 311, 316, 243);
+    chat_view = new ChatView(chat_panel, [this](std::string_view bytes) { return ToText(bytes); });
+    chat_view->setObjectName("WebPage");
+    chat_view->setGeometry(0, 0, 316, 243);
+    connect(chat_view, &ChatView::linkActivated, this,
+            [this](const QString& url) { boundary_.Run([&] { browser_.OpenUrl(FromText(url)); }); });
 
-    SmileyStrip = new QWidget(this);
-    SmileyStrip->setGeometry(10, 312, 296, 17);
-    SmileyStrip->setAutoFillBackground(true);
-    QPalette black = SmileyStrip->palette();
+    smiley_strip = new QWidget(this);
+    smiley_strip->setGeometry(10, 312, 296, 17);
+    smiley_strip->setAutoFillBackground(true);
+    QPalette black = smiley_strip->palette();
     black.setColor(QPalette::Window, Qt::black);
-    SmileyStrip->setPalette(black);
+    smiley_strip->setPalette(black);
     const int quick_names[8] = {0, 5, 6, 7, 8, 9, 11, 12};
     for (int tag = 1; tag <= 7; ++tag) {
         auto* button =
-            new TSpeedButton(SmileyStrip, tag, skin_.quick[static_cast<std::size_t>(tag)]);
+            new FlatButton(smiley_strip, tag, skin_.quick[static_cast<std::size_t>(tag)]);
         button->setObjectName(QString("SpeedButton%1").arg(quick_names[tag]));
         button->setGeometry(64 + 24 * (tag - 1), 1, 16, 15);
-        connect(button, &TSpeedButton::clicked, this, [this, tag] {
-            Call([&] { lobby_->AppendSmileyCode(QuickButtonCode(tag)); });
-            EditChat->setFocus();
+        connect(button, &FlatButton::clicked, this, [this, tag] {
+            boundary_.Run([&] { client_->chat().AppendSmileyCode(QuickButtonCode(tag)); });
+            chat_edit->setFocus();
         });
-        QuickSmiley[static_cast<std::size_t>(tag)] = button;
+        quick_smileys[static_cast<std::size_t>(tag)] = button;
     }
-    SpeedButton13 = new TSpeedButton(SmileyStrip, 0, QPixmap(), "More...");
-    SpeedButton13->setObjectName("SpeedButton13");
-    SpeedButton13->setGeometry(243, 0, 49, 16);
-    connect(SpeedButton13, &TSpeedButton::clicked, this, [this] {
-        if (form_smiles_) form_smiles_->ExecModal();
+    more_smileys_button = new FlatButton(smiley_strip, 0, QPixmap(), "More...");
+    more_smileys_button->setObjectName("SpeedButton13");
+    more_smileys_button->setGeometry(243, 0, 49, 16);
+    connect(more_smileys_button, &FlatButton::clicked, this, [this] {
+        if (smiley_picker_) smiley_picker_->ExecModal();
     });
 
-    EditChat = MakeEdit(this, "EditChat", QRect(8, 564, 224, 12), QColor(0x40, 0x40, 0x40),
+    chat_edit = MakeEdit(this, "EditChat", QRect(8, 564, 224, 12), QColor(0x40, 0x40, 0x40),
                         Qt::white, SansFont(11), false);
-    connect(EditChat, &QLineEdit::textEdited, this,
-            [this](const QString& t) { Call([&] { lobby_->EditChatChange(FromText(t)); }); });
-    connect(EditChat, &QLineEdit::returnPressed, this,
-            [this] { Call([&] { lobby_->EditChatKeyPress(kEnterKey); }); });
+    connect(chat_edit, &QLineEdit::textEdited, this,
+            [this](const QString& t) { boundary_.Run([&] { client_->chat().SetInput(FromText(t)); }); });
+    connect(chat_edit, &QLineEdit::returnPressed, this,
+            [this] { boundary_.Run([&] { client_->chat().Send(); }); });
 
-    ShapeColor = new TShapeColor(this);
-    ShapeColor->setObjectName("ShapeColor");
-    ShapeColor->setGeometry(238, 565, 15, 10);
-    connect(ShapeColor, &TShapeColor::pressed, this,
-            [this] { Call([&] { lobby_->ShapeColorMouseDown(); }); });
+    colour_swatch = new ColourSwatch(this);
+    colour_swatch->setObjectName("ShapeColor");
+    colour_swatch->setGeometry(238, 565, 15, 10);
+    connect(colour_swatch, &ColourSwatch::pressed, this,
+            [this] { boundary_.Run([&] { client_->chat().ChooseColour(); }); });
 
-    VsButtonAll = ImageButton("VsButtonAll", "all.bmp", 258, 562, 22, 16, 0);
-    connect(VsButtonAll, &TVsButton::clicked, this,
-            [this] { Call([&] { lobby_->VsButtonAllClick(VsButtonAll->tag()); }); });
+    send_to_all_button = ImageButton("VsButtonAll", "all.bmp", 258, 562, 22, 16, 0);
+    connect(send_to_all_button, &SkinButton::clicked, this,
+            [this] { boundary_.Run([&] { client_->chat().Send(send_to_all_button->tag()); }); });
     // Drawn under SEND TO beside ALL, bound to nothing.
-    VsButtonOKL = ImageButton("VsButtonOKL", "OKL.bmp", 281, 562, 23, 16, 1);
-    VsButtonVVS = ImageButton("VsButtonVVS", "VVS.bmp", 305, 562, 23, 16, 2);
+    blue_army_button = ImageButton("VsButtonOKL", "OKL.bmp", 281, 562, 23, 16, 1);
+    red_army_button = ImageButton("VsButtonVVS", "VVS.bmp", 305, 562, 23, 16, 2);
 }
 
-void TFormMain::BuildUserList() {
-    VsButtonUp = ImageButton("VsButtonUp", "up.bmp", 661, 8, 40, 17);
-    VsProgressBar1 = new TVsProgressBar(this, skin_.progress);
-    VsProgressBar1->setObjectName("VsProgressBar1");
-    VsProgressBar1->setGeometry(662, 27, 133, 3);
-    RxDrawGridAll = new TUserList(this, *lobby_, skin_, *text_);
-    RxDrawGridAll->setObjectName("RxDrawGridAll");
-    RxDrawGridAll->setGeometry(664, 32, 132, 541);
-    VsButtonDown = ImageButton("VsButtonDown", "down.bmp", 662, 580, 38, 19);
-    connect(VsButtonUp, &TVsButton::clicked, this,
-            [this] { Call([&] { lobby_->VsButtonUpClick(); }); });
-    connect(VsButtonDown, &TVsButton::clicked, this,
-            [this] { Call([&] { lobby_->VsButtonDownClick(); }); });
-    connect(RxDrawGridAll, &TUserList::rowClicked, this,
-            [this](int row) { Call([&] { lobby_->RxDrawGridAllClick(row); }); });
-    connect(RxDrawGridAll, &TUserList::keyDown, this,
-            [this] { Call([&] { lobby_->RxDrawGridAllKeyDown(); }); });
-    connect(RxDrawGridAll, &TUserList::mouseReleased, this,
-            [this] { Call([&] { lobby_->RxDrawGridAllMouseUp(); }); });
+void MainWindow::BuildUserList() {
+    list_up_button = ImageButton("VsButtonUp", "up.bmp", 661, 8, 40, 17);
+    list_position_bar = new PositionBar(this, skin_.progress);
+    list_position_bar->setObjectName("VsProgressBar1");
+    list_position_bar->setGeometry(662, 27, 133, 3);
+    user_list = new UserListWidget(this, client_->lobby(), client_->user_list(), skin_, *text_);
+    user_list->setObjectName("RxDrawGridAll");
+    user_list->setGeometry(664, 32, 132, 541);
+    list_down_button = ImageButton("VsButtonDown", "down.bmp", 662, 580, 38, 19);
+    connect(list_up_button, &SkinButton::clicked, this,
+            [this] { boundary_.Run([&] { client_->user_list().SelectPrevious(); }); });
+    connect(list_down_button, &SkinButton::clicked, this,
+            [this] { boundary_.Run([&] { client_->user_list().SelectNext(); }); });
+    connect(user_list, &UserListWidget::rowClicked, this,
+            [this](int row) { boundary_.Run([&] { client_->user_list().Select(row); }); });
+    connect(user_list, &UserListWidget::keyDown, this,
+            [this] { boundary_.Run([&] { client_->user_list().OnKeyNavigation(); }); });
+    connect(user_list, &UserListWidget::mouseReleased, this,
+            [this] { boundary_.Run([&] { client_->user_list().OnMouseReleased(); }); });
 }
 
-void TFormMain::BuildMenus() {
+void MainWindow::BuildMenus() {
     const auto item = [this](QMenu* menu, const char* name, const char* caption,
-                             void (Lobby::*handler)()) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Call([&] { (lobby_.get()->*handler)(); }); });
+                             std::function<void()> action) {
+        QAction* entry = menu->addAction(caption);
+        entry->setObjectName(name);
+        connect(entry, &QAction::triggered, this,
+                [this, action] { boundary_.Run([&] { action(); }); });
     };
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName("PopupMenu");
-    item(PopupMenu, "pmKick", "Kick from slot", &Lobby::pmKickClick);
-    item(PopupMenu, "pmSendPager", "Send pager", &Lobby::pmSendPagerClick);
-    item(PopupMenu, "pmSendReq", "Send opposite request", &Lobby::pmSendReqClick);
-    item(PopupMenu, "Viewuserstat1", "View pilot stat", &Lobby::Viewuserstat1Click);
-    item(PopupMenu, "Statonsite1", "Stat on site", &Lobby::Statonsite1Click);
-    PopupMenuAll = new QMenu(this);
-    PopupMenuAll->setObjectName("PopupMenuAll");
-    item(PopupMenuAll, "Pager1", "Send pager", &Lobby::Pager1Click);
-    item(PopupMenuAll, "ConnecttoIP1", "Connect to IP", &Lobby::ConnecttoIP1Click);
-    item(PopupMenuAll, "Viewpilotstat1", "View pilot stat", &Lobby::Viewpilotstat1Click);
-    item(PopupMenuAll, "Statinweb1", "Stat on site", &Lobby::Statinweb1Click);
+    LobbyClient* c = client_.get();
+    seat_menu = new QMenu(this);
+    seat_menu->setObjectName("PopupMenu");
+    item(seat_menu, "pmKick", "Kick from slot", [c] { c->hosting().KickSeatUser(); });
+    item(seat_menu, "pmSendPager", "Send pager", [c] { c->pager().WriteToSeatUser(); });
+    item(seat_menu, "pmSendReq", "Send opposite request",
+         [c] { c->pager().RequestOpponentsForSeatUser(); });
+    item(seat_menu, "Viewuserstat1", "View pilot stat", [c] { c->stats().RequestForSeatUser(); });
+    item(seat_menu, "Statonsite1", "Stat on site", [c] { c->stats().OpenPageOfSeatUser(); });
+    user_menu = new QMenu(this);
+    user_menu->setObjectName("PopupMenuAll");
+    item(user_menu, "Pager1", "Send pager", [c] { c->pager().WriteToSelectedUser(); });
+    item(user_menu, "ConnecttoIP1", "Connect to IP", [c] { c->hosting().JoinSelectedUser(); });
+    item(user_menu, "Viewpilotstat1", "View pilot stat",
+         [c] { c->stats().RequestForSelectedUser(); });
+    item(user_menu, "Statinweb1", "Stat on site", [c] { c->stats().OpenPageOfSelectedUser(); });
 }
 
-void TFormMain::SetTabOrder() {
-    const std::array<QWidget*, 12> chain = {EditNick, EditPass,      DG[1], DG[2],
-                                            DG[3],    DG[4],         DG[5], DG[6],
-                                            EditChat, RxDrawGridAll, DG[7], DG[8]};
+void MainWindow::SetTabOrder() {
+    const std::array<QWidget*, 12> chain = {nick_edit, password_edit,      seat_grids[1], seat_grids[2],
+                                            seat_grids[3],    seat_grids[4],         seat_grids[5], seat_grids[6],
+                                            chat_edit, user_list, seat_grids[7], seat_grids[8]};
     for (std::size_t i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 }
 
-void TFormMain::SetOtherWindows(TFormPager* pager, TFormRun* run, TFormSmiles* smiles,
-                                TFormStat* stat) {
-    form_pager_ = pager;
-    form_run_ = run;
-    form_smiles_ = smiles;
-    form_stat_ = stat;
+void MainWindow::AttachWindows(PagerWindow* pager, RoomSetupDialog* room, SmileyPicker* smileys,
+                               StatWindow* stats) {
+    pager_window_ = pager;
+    room_window_ = room;
+    smiley_picker_ = smileys;
+    stat_window_ = stats;
 }
 
-QString TFormMain::ToText(std::string_view bytes) const {
+QString MainWindow::ToText(std::string_view bytes) const {
     return text_->ToQString(bytes);
 }
 
-std::string TFormMain::FromText(const QString& text) const {
+std::string MainWindow::FromText(const QString& text) const {
     return text_->FromQString(text);
 }
 
-void TFormMain::Create() {
-    Call([&] { lobby_->FormCreate(); });
-    LabelVer->setText(QString::fromLatin1(kVersionCaption.data(),
+void MainWindow::Create() {
+    boundary_.Run([&] { client_->StartUp(); });
+    version_label->setText(QString::fromLatin1(kVersionCaption.data(),
                                           static_cast<qsizetype>(kVersionCaption.size())));
-    LabelVer->resize(LabelVer->sizeHint().width(), 19);
-    StateChanged();
+    version_label->resize(version_label->sizeHint().width(), 19);
+    LoginChanged();
+    InputChanged();
+    SelectionChanged();
+    PagerChanged();
     for (int tag = 1; tag <= kGridCount; ++tag)
         RepaintGrid(tag);
 }
 
-void TFormMain::paintEvent(QPaintEvent*) {
+void MainWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (skin_.background.isNull())
         painter.fillRect(rect(), QColor(16, 17, 19));
@@ -361,51 +372,51 @@ void TFormMain::paintEvent(QPaintEvent*) {
         painter.drawPixmap(0, 0, skin_.background);
 }
 
-void TFormMain::mousePressEvent(QMouseEvent* event) {
+void MainWindow::mousePressEvent(QMouseEvent* event) {
     // Only a press on the bare background moves the window; presses that other controls left
     // unhandled arrive here too and are ignored.
     if (childAt(event->position().toPoint()) == nullptr) drag_.Press(this, event);
 }
 
-void TFormMain::mouseMoveEvent(QMouseEvent* event) {
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     drag_.Move(event);
 }
 
-void TFormMain::mouseReleaseEvent(QMouseEvent*) {
+void MainWindow::mouseReleaseEvent(QMouseEvent*) {
     drag_.Release();
 }
 
-bool TFormMain::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) Call([&] { lobby_->FormActivate(); });
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) boundary_.Run([&] { client_->session().OnWindowActivated(); });
     return QWidget::event(event);
 }
 
-void TFormMain::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
             // The restore check may pause and reconnect: run it after the state change.
-            QTimer::singleShot(0, this, [this] { Call([&] { lobby_->AppEvents1Restore(); }); });
+            QTimer::singleShot(0, this, [this] { boundary_.Run([&] { client_->OnWindowRestored(); }); });
         }
     }
     QWidget::changeEvent(event);
 }
 
-void TFormMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (close_done_) return;
     close_done_ = true;
-    Call([&] { lobby_->FormCloseQuery(); });
+    boundary_.Run([&] { client_->BeginClose(); });
     SavePlacement();
-    Call([&] { lobby_->FormClose(); });
+    boundary_.Run([&] { client_->ShutDown(); });
     Q_EMIT closed();
 }
 
-std::filesystem::path TFormMain::PlacementPath() const {
+std::filesystem::path MainWindow::PlacementPath() const {
     return PlacementPathFor(setup_.config_folder, setup_.environment.executable);
 }
 
-void TFormMain::ShowPlaced() {
+void MainWindow::ShowPlaced() {
     const int dpi = qRound(screen()->logicalDotsPerInch());
     const QRect centred(screen()->availableGeometry().center() - rect().center(), size());
     RestoredPlacement placement;
@@ -427,7 +438,7 @@ void TFormMain::ShowPlaced() {
         show();
 }
 
-void TFormMain::SavePlacement() {
+void MainWindow::SavePlacement() {
     PlacementSnapshot snapshot;
     snapshot.show_cmd = isMinimized() ? kShowMinimized : kShowNormal;
     snapshot.application_minimized = isMinimized();

@@ -1,8 +1,8 @@
 #pragma once
-// FormMain, the main window: a borderless 800 x 600 skinned window that owns the lobby client
-// for the whole run and is its Screen. Every widget event becomes a call of one of the lobby's
-// handlers through Call(), which catches what escapes a handler and shows it after the handler
-// has returned; every change the lobby reports is painted from its state.
+// The main window: a borderless 800 x 600 skinned window that holds the lobby client for the
+// whole run and is the views the client paints through. Every widget event becomes a call on
+// one of the client's parts through the event boundary, which catches what escapes and shows it
+// after the call has returned; every change a part reports is painted from its state.
 
 #include <QMessageBox>
 #include <QPointer>
@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/qt/qt_adapters.h"
+#include "core/event_boundary.h"
 #include "core/lobby_client.h"
+#include "core/ports/dialogs.h"
+#include "core/ports/views.h"
 #include "qt/widgets/skin.h"
 #include "qt/widgets/window_drag.h"
 
@@ -24,32 +26,21 @@ class QMessageBox;
 
 namespace hangarnet {
 
+class CodePageText;
 class ErrorPresenter;
 class MessageBoxes;
-class TChatView;
-class TFormPager;
-class TFormRun;
-class TFormSmiles;
-class TFormStat;
-class TSeatGrid;
-class TSpeedButton;
-class TUserList;
-class TVsButton;
-class TVsLabel;
-class TVsProgressBar;
-class TShapeColor;
-
-// The machine as the lobby reaches it: everything but the windows, which the main window is.
-struct MachinePorts {
-    LobbySocket& socket;
-    Sounds& sounds;
-    Timers& timers;
-    Browser& browser;
-    Clock& clock;
-    FileLocator& files;
-    SimulatorHost& simulator;
-    HttpFetch& http;
-};
+class ChatView;
+class PagerWindow;
+class RoomSetupDialog;
+class SmileyPicker;
+class StatWindow;
+class SeatGridWidget;
+class FlatButton;
+class UserListWidget;
+class SkinButton;
+class SkinLabel;
+class PositionBar;
+class ColourSwatch;
 
 struct MainWindowSetup {
     Environment environment;
@@ -57,80 +48,89 @@ struct MainWindowSetup {
     std::filesystem::path config_folder;  // the placement file
 };
 
-class TFormMain : public QWidget, public Screen {
+class MainWindow : public QWidget,
+                   public Dialogs,
+                   public SessionView,
+                   public LobbyView,
+                   public UserListView,
+                   public ChatInputView,
+                   public HostingView,
+                   public PagerView,
+                   public StatsView {
     Q_OBJECT
   public:
-    TFormMain(MachinePorts ports, MainWindowSetup setup);
-    ~TFormMain() override;
+    MainWindow(MachinePorts ports, MainWindowSetup setup);
+    ~MainWindow() override;
 
-    Lobby& lobby() { return *lobby_; }
+    LobbyClient& client() { return *client_; }
     const CodePageText& text() const { return *text_; }
-    ErrorPresenter& errors() { return *errors_; }
-    void SetOtherWindows(TFormPager* pager, TFormRun* run, TFormSmiles* smiles, TFormStat* stat);
+    EventBoundary& boundary() { return boundary_; }
+    void AttachWindows(PagerWindow* pager, RoomSetupDialog* room, SmileyPicker* smileys,
+                       StatWindow* stats);
 
-    // Start-up through the lobby (FormCreate), then everything painted from its state.
+    // Start-up of the client, then everything painted from its state.
     void Create();
     // Shows the window where the placement file says, in the stored show state.
     void ShowPlaced();
 
-    // Runs a call into the lobby; an exception that escapes it is shown after it has returned.
-    template <typename Fn>
-    void Call(Fn&& fn) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            ShowError(e.what());
-        }
-    }
-
-    // ---- Screen
-    void RepaintGrid(int grid_tag) override;
-    void ShowSlotName(int slot, std::string_view name) override;
-    void RepaintUserList() override;
-    void StateChanged() override;
+    // Dialogs
     void ShowWarning(std::string_view text) override;
     void ShowError(std::string_view text) override;
     bool Confirm(std::string_view text) override;
-    void OpenSeatMenu(bool kick_enabled) override;
+    // SessionView
+    void LoginChanged() override;
+    void FocusNick() override;
+    // LobbyView
+    void RepaintGrid(int grid_tag) override;
+    void ShowSlotName(int slot, std::string_view name) override;
+    void RepaintUserList() override;
+    // UserListView
+    void SelectionChanged() override;
     void OpenUserMenu() override;
-    void ShowRoomWindow() override;
+    void FocusUserList() override;
+    // ChatInputView
+    void InputChanged() override;
     std::optional<Colour> ChooseColour() override;
+    // HostingView
+    void OpenSeatMenu(bool kick_enabled) override;
+    void ShowRoomWindow() override;
+    void MinimiseApplication() override;
+    // PagerView
+    void PagerChanged() override;
     void ShowPagerWindow() override;
     bool PagerWindowVisible() const override;
     void FocusPagerMessage() override;
+    // StatsView
     void ShowStatWindow() override;
-    void FocusNick() override;
-    void FocusUserList() override;
-    void MinimiseApplication() override;
 
     // The controls, by their names, for the other windows and the tests.
-    TVsButton* VsButtonClose = nullptr;
-    TVsButton* VsButtonMin = nullptr;
-    QLineEdit* EditNick = nullptr;
-    QLineEdit* EditPass = nullptr;
-    TVsButton* VsButtonConn = nullptr;
-    TVsButton* VsButtonDisco = nullptr;
-    TVsButton* VsButtonPager = nullptr;
-    std::array<TVsButton*, 5> VsButton{};  // run buttons, slots 1..4
-    std::array<TVsLabel*, 5> VsLabelG{};   // slot names, slots 1..4
-    std::array<TSeatGrid*, 9> DG{};        // seat grids, tags 1..8
-    QWidget* PanelChat = nullptr;
-    TChatView* WebPage = nullptr;
-    QWidget* SmileyStrip = nullptr;
-    std::array<TSpeedButton*, 8> QuickSmiley{};  // SpeedButton5..12, tags 1..7
-    TSpeedButton* SpeedButton13 = nullptr;       // "More..."
-    QLineEdit* EditChat = nullptr;
-    TShapeColor* ShapeColor = nullptr;
-    TVsButton* VsButtonAll = nullptr;
-    TVsButton* VsButtonOKL = nullptr;
-    TVsButton* VsButtonVVS = nullptr;
-    TVsButton* VsButtonUp = nullptr;
-    TVsProgressBar* VsProgressBar1 = nullptr;
-    TUserList* RxDrawGridAll = nullptr;
-    TVsButton* VsButtonDown = nullptr;
-    TVsLabel* LabelVer = nullptr;
-    QMenu* PopupMenu = nullptr;
-    QMenu* PopupMenuAll = nullptr;
+    SkinButton* close_button = nullptr;
+    SkinButton* minimise_button = nullptr;
+    QLineEdit* nick_edit = nullptr;
+    QLineEdit* password_edit = nullptr;
+    SkinButton* connect_button = nullptr;
+    SkinButton* disconnect_button = nullptr;
+    SkinButton* pager_button = nullptr;
+    std::array<SkinButton*, 5> run_buttons{};  // run buttons, slots 1..4
+    std::array<SkinLabel*, 5> slot_labels{};   // slot names, slots 1..4
+    std::array<SeatGridWidget*, 9> seat_grids{};        // seat grids, tags 1..8
+    QWidget* chat_panel = nullptr;
+    ChatView* chat_view = nullptr;
+    QWidget* smiley_strip = nullptr;
+    std::array<FlatButton*, 8> quick_smileys{};  // SpeedButton5..12, tags 1..7
+    FlatButton* more_smileys_button = nullptr;       // "More..."
+    QLineEdit* chat_edit = nullptr;
+    ColourSwatch* colour_swatch = nullptr;
+    SkinButton* send_to_all_button = nullptr;
+    SkinButton* blue_army_button = nullptr;
+    SkinButton* red_army_button = nullptr;
+    SkinButton* list_up_button = nullptr;
+    PositionBar* list_position_bar = nullptr;
+    UserListWidget* user_list = nullptr;
+    SkinButton* list_down_button = nullptr;
+    SkinLabel* version_label = nullptr;
+    QMenu* seat_menu = nullptr;
+    QMenu* user_menu = nullptr;
 
     // The error box, while one is open.
     QMessageBox* ErrorBox() const;
@@ -138,9 +138,7 @@ class TFormMain : public QWidget, public Screen {
     const QStringList& CloseErrors() const { return close_errors_; }
 
   Q_SIGNALS:
-    // The lobby's state changed: the other windows repaint from it.
-    void stateChanged();
-    // Closing has finished: the lobby is shut down.
+    // Closing has finished: the client is shut down.
     void closed();
 
   protected:
@@ -159,9 +157,10 @@ class TFormMain : public QWidget, public Screen {
     void BuildUserList();
     void BuildMenus();
     void SetTabOrder();
-    TVsButton* ImageButton(const char* name, const std::string& strip, int x, int y, int w, int h,
+    SkinButton* ImageButton(const char* name, const std::string& strip, int x, int y, int w, int h,
                            int tag = 0);
     QString ToText(std::string_view bytes) const;
+    void SyncText(QLineEdit* edit, const std::string& bytes);
     std::string FromText(const QString& text) const;
     void SavePlacement();
     std::filesystem::path PlacementPath() const;
@@ -171,13 +170,14 @@ class TFormMain : public QWidget, public Screen {
     std::unique_ptr<CodePageText> text_;
     std::unique_ptr<MessageBoxes> boxes_;
     std::unique_ptr<ErrorPresenter> errors_;
+    EventBoundary boundary_{*this};
     Browser& browser_;
-    std::unique_ptr<Lobby> lobby_;
+    std::unique_ptr<LobbyClient> client_;
     WindowDrag drag_;
-    TFormPager* form_pager_ = nullptr;
-    TFormRun* form_run_ = nullptr;
-    TFormSmiles* form_smiles_ = nullptr;
-    TFormStat* form_stat_ = nullptr;
+    PagerWindow* pager_window_ = nullptr;
+    RoomSetupDialog* room_window_ = nullptr;
+    SmileyPicker* smiley_picker_ = nullptr;
+    StatWindow* stat_window_ = nullptr;
     QStringList close_errors_;
     QColor last_chosen_colour_ = Qt::black;
     bool close_done_ = false;

@@ -1,4 +1,4 @@
-// The main window as the lobby's Screen: painting the controls from the lobby's state, the boxes,
+// The main window as the client's views: painting the controls from the parts' state, the boxes,
 // the menus and the other windows.
 
 #include <QApplication>
@@ -9,18 +9,19 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "qt/windows/pager_window.h"
-#include "qt/windows/smiley_picker.h"
-#include "qt/windows/room_setup_dialog.h"
-#include "qt/windows/stat_window.h"
 #include "qt/main_window.h"
-#include "qt/windows/message_boxes.h"
-#include "qt/widgets/seat_grid_widget.h"
+
+#include "platform/qt/code_page_text.h"
 #include "qt/widgets/colour_swatch.h"
-#include "qt/widgets/user_list_widget.h"
+#include "qt/widgets/position_bar.h"
+#include "qt/widgets/seat_grid_widget.h"
 #include "qt/widgets/skin_button.h"
 #include "qt/widgets/skin_label.h"
-#include "qt/widgets/position_bar.h"
+#include "qt/widgets/user_list_widget.h"
+#include "qt/windows/message_boxes.h"
+#include "qt/windows/pager_window.h"
+#include "qt/windows/room_setup_dialog.h"
+#include "qt/windows/stat_window.h"
 
 namespace hangarnet {
 
@@ -32,55 +33,61 @@ QString Plain(std::string_view text) {
 
 }  // namespace
 
-void TFormMain::RepaintGrid(int grid_tag) {
-    if (IsGrid(grid_tag)) DG[static_cast<std::size_t>(grid_tag)]->Refresh();
+void MainWindow::RepaintGrid(int grid_tag) {
+    if (IsGrid(grid_tag)) seat_grids[static_cast<std::size_t>(grid_tag)]->Refresh();
 }
 
-void TFormMain::ShowSlotName(int slot, std::string_view name) {
-    if (IsSlot(slot)) VsLabelG[static_cast<std::size_t>(slot)]->setText(ToText(name));
+void MainWindow::ShowSlotName(int slot, std::string_view name) {
+    if (IsSlot(slot)) slot_labels[static_cast<std::size_t>(slot)]->setText(ToText(name));
 }
 
-void TFormMain::RepaintUserList() {
-    RxDrawGridAll->update();
+void MainWindow::RepaintUserList() {
+    user_list->update();
 }
 
-void TFormMain::StateChanged() {
-    // Texts are set only when they differ, so the caret stays where the user has it.
-    const auto sync = [this](QLineEdit* edit, const std::string& bytes) {
-        if (FromText(edit->text()) != bytes) edit->setText(ToText(bytes));
-    };
-    const LoginControls& login = lobby_->login();
-    sync(EditNick, login.EditNick);
-    sync(EditPass, login.EditPass);
-    EditNick->setEnabled(login.EditNickEnabled);
-    VsButtonConn->setEnabled(login.VsButtonConnEnabled);
-    VsButtonDisco->setEnabled(login.VsButtonDiscoEnabled);
-    VsButtonPager->SetLatched(lobby_->pager().VsButtonPagerDown);
+void MainWindow::SyncText(QLineEdit* edit, const std::string& bytes) {
+    // Set only when it differs, so the caret stays where the user has it.
+    if (FromText(edit->text()) != bytes) edit->setText(ToText(bytes));
+}
 
-    const ChatInput& input = lobby_->chat_input();
-    sync(EditChat, input.EditChat);
-    const QColor colour = ToQColor(input.ShapeColor);
-    ShapeColor->SetFill(colour);
-    QPalette palette = EditChat->palette();
+void MainWindow::LoginChanged() {
+    const LoginFields& login = client_->session().Login();
+    SyncText(nick_edit, login.nick);
+    SyncText(password_edit, login.password);
+    nick_edit->setEnabled(login.nick_editable);
+    connect_button->setEnabled(login.connect_enabled);
+    disconnect_button->setEnabled(login.disconnect_enabled);
+}
+
+void MainWindow::InputChanged() {
+    const Chat& chat = client_->chat();
+    SyncText(chat_edit, chat.Input());
+    const QColor colour = ToQColor(chat.InputColour());
+    colour_swatch->SetFill(colour);
+    QPalette palette = chat_edit->palette();
     if (palette.color(QPalette::Text) != colour) {
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             palette.setColor(group, QPalette::Text, colour);
-        EditChat->setPalette(palette);
+        chat_edit->setPalette(palette);
     }
-
-    VsProgressBar1->SetValue(lobby_->user_list().VsProgressBar1);
-    RxDrawGridAll->FollowSelection();
-    if (form_pager_) form_pager_->Refresh();
-    if (form_stat_) form_stat_->Refresh();
-    Q_EMIT stateChanged();
 }
 
-void TFormMain::ShowWarning(std::string_view text) {
+void MainWindow::SelectionChanged() {
+    list_position_bar->SetValue(client_->user_list().PositionBar());
+    user_list->FollowSelection();
+}
+
+void MainWindow::PagerChanged() {
+    pager_button->SetLatched(client_->pager().State().unread);
+    if (pager_window_) pager_window_->Refresh();
+}
+
+void MainWindow::ShowWarning(std::string_view text) {
     // Not modal: this may be asked for from inside a socket notification.
     boxes_->ShowWarning(text);
 }
 
-void TFormMain::ShowError(std::string_view text) {
+void MainWindow::ShowError(std::string_view text) {
     if (close_done_) {
         const QString message = Plain(text);
         close_errors_.append(message);
@@ -90,28 +97,28 @@ void TFormMain::ShowError(std::string_view text) {
     errors_->ShowError(text);
 }
 
-QMessageBox* TFormMain::ErrorBox() const {
+QMessageBox* MainWindow::ErrorBox() const {
     return errors_->Box();
 }
 
-bool TFormMain::Confirm(std::string_view text) {
+bool MainWindow::Confirm(std::string_view text) {
     return boxes_->Confirm(text);
 }
 
-void TFormMain::OpenSeatMenu(bool kick_enabled) {
-    PopupMenu->actions().first()->setEnabled(kick_enabled);
-    PopupMenu->popup(QCursor::pos());
+void MainWindow::OpenSeatMenu(bool kick_enabled) {
+    seat_menu->actions().first()->setEnabled(kick_enabled);
+    seat_menu->popup(QCursor::pos());
 }
 
-void TFormMain::OpenUserMenu() {
-    PopupMenuAll->popup(QCursor::pos());
+void MainWindow::OpenUserMenu() {
+    user_menu->popup(QCursor::pos());
 }
 
-void TFormMain::ShowRoomWindow() {
-    if (form_run_) form_run_->ExecAt(QCursor::pos());
+void MainWindow::ShowRoomWindow() {
+    if (room_window_) room_window_->ExecAt(QCursor::pos());
 }
 
-std::optional<Colour> TFormMain::ChooseColour() {
+std::optional<Colour> MainWindow::ChooseColour() {
     // The dialog opens on the colour last chosen in it, not on the current chat colour.
     const QColor chosen = QColorDialog::getColor(last_chosen_colour_, this);
     if (!chosen.isValid()) return std::nullopt;
@@ -119,31 +126,31 @@ std::optional<Colour> TFormMain::ChooseColour() {
     return FromQColor(chosen);
 }
 
-void TFormMain::ShowPagerWindow() {
-    if (form_pager_) form_pager_->ShowAndActivate();
+void MainWindow::ShowPagerWindow() {
+    if (pager_window_) pager_window_->ShowAndActivate();
 }
 
-bool TFormMain::PagerWindowVisible() const {
-    return form_pager_ && form_pager_->isVisible();
+bool MainWindow::PagerWindowVisible() const {
+    return pager_window_ && pager_window_->isVisible();
 }
 
-void TFormMain::FocusPagerMessage() {
-    if (form_pager_) form_pager_->FocusMemo();
+void MainWindow::FocusPagerMessage() {
+    if (pager_window_) pager_window_->FocusMemo();
 }
 
-void TFormMain::ShowStatWindow() {
-    if (form_stat_) form_stat_->ShowOrRaise();
+void MainWindow::ShowStatWindow() {
+    if (stat_window_) stat_window_->ShowOrRaise();
 }
 
-void TFormMain::FocusNick() {
-    EditNick->setFocus(Qt::ActiveWindowFocusReason);
+void MainWindow::FocusNick() {
+    nick_edit->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TFormMain::FocusUserList() {
-    RxDrawGridAll->setFocus(Qt::OtherFocusReason);
+void MainWindow::FocusUserList() {
+    user_list->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormMain::MinimiseApplication() {
+void MainWindow::MinimiseApplication() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window != this && !qobject_cast<QMenu*>(window))
             window->showMinimized();

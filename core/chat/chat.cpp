@@ -1,35 +1,45 @@
-// The chat input line: sending to everybody, the user's chat colour.
+#include "core/chat/chat.h"
 
+#include "core/ports/views.h"
+#include "core/session/session.h"
 #include "core/wire/lobby_frame.h"
-#include "core/lobby_client.h"
+#include "core/wire/outgoing_messages.h"
+#include "core/wire/text_fields.h"
 
 namespace hangarnet {
 
-void Lobby::EditChatKeyPress(char key) {
-    if (key == kEnterKey) VsButtonAllClick(0);
+void Chat::StartUp(SmileyTable smileys) {
+    document_.SetSmileys(std::move(smileys));
+    document_.StartUp();
 }
 
-void Lobby::VsButtonAllClick(int audience_tag) {
-    if (chat_input_.EditChat.empty()) return;
-    const std::string message = "Chat\n" + login_.EditNick + ":" + chat_input_.EditChat + "\n" +
-                                std::to_string(static_cast<std::int32_t>(chat_input_.ShapeColor)) +
-                                "\n" + std::to_string(audience_tag);
-    chat_input_.EditChat.clear();
-    ports_.screen.StateChanged();
+void Chat::Send(int audience) {
+    if (input_.empty()) return;
+    const std::string message =
+        outgoing::Chat(deps_.session.Login().nick, input_, colour_, audience);
+    input_.clear();
+    deps_.view.InputChanged();
     // Nothing is written locally: the server relays the line back to everybody, us included.
-    SendPacket(ports_.socket, message);
+    SendPacket(deps_.socket, message);
 }
 
-void Lobby::ShapeColorMouseDown() {
-    if (const auto colour = ports_.screen.ChooseColour()) {
-        chat_input_.ShapeColor = *colour;
-        ports_.screen.StateChanged();
-    }
+void Chat::AppendSmileyCode(std::string_view code) {
+    input_ += code;
+    deps_.view.InputChanged();
 }
 
-void Lobby::AppendSmileyCode(std::string_view code) {
-    chat_input_.EditChat += code;
-    ports_.screen.StateChanged();
+void Chat::ChooseColour() {
+    if (const auto colour = deps_.view.ChooseColour()) SetColour(*colour);
+}
+
+void Chat::SetColour(Colour colour) {
+    colour_ = colour;
+    deps_.view.InputChanged();
+}
+
+void Chat::ApplyChat(std::string_view message) {
+    const auto colour = static_cast<Colour>(StrToInt(Field(message, 3)));
+    document_.AppendToChatColor(Field(message, 2), colour);
 }
 
 }  // namespace hangarnet

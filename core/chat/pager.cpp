@@ -1,70 +1,75 @@
-// The pager: private messages to one user, and the log of the run's messages.
+#include "core/chat/pager.h"
 
+#include "core/lobby/lobby_state.h"
+#include "core/lobby/user_list.h"
+#include "core/lobby_sounds.h"
+#include "core/ports/dialogs.h"
+#include "core/ports/views.h"
+#include "core/session/session.h"
 #include "core/wire/lobby_frame.h"
-#include "core/lobby_client.h"
+#include "core/wire/outgoing_messages.h"
+#include "core/wire/text_fields.h"
 
 namespace hangarnet {
 
-namespace {
-constexpr std::string_view kOppositeRequest = "Make Opposing Force Request for ID=";
-}  // namespace
-
-void Lobby::SpeedButtonRunClick() {
-    if (pager_.EditTo.empty() || pager_.MemoMsg.empty()) {
-        ports_.screen.ShowWarning("Enter user name and text!");
+void Pager::Send() {
+    if (state_.recipient.empty() || state_.message.empty()) {
+        deps_.dialogs.ShowWarning("Enter user name and text!");
         return;
     }
-    const std::string line = login_.EditNick + ": " + pager_.MemoMsg;
-    pager_.Log.push_back(line);
-    SendPacket(ports_.socket, "Pager\n" + pager_.EditTo + "\n" + line);
-    pager_.MemoMsg.clear();
-    ports_.screen.StateChanged();
+    const std::string line = deps_.session.Login().nick + ": " + state_.message;
+    state_.log.push_back(line);
+    SendPacket(deps_.socket, outgoing::Pager(state_.recipient, line));
+    state_.message.clear();
+    deps_.view.PagerChanged();
 }
 
-void Lobby::SpeedButton2Click() {
-    pager_.MemoMsg.clear();
-    pager_.Log.clear();
-    ports_.screen.StateChanged();
+void Pager::Clear() {
+    state_.message.clear();
+    state_.log.clear();
+    deps_.view.PagerChanged();
 }
 
-void Lobby::MemoMsgKeyPress(char key) {
-    if (key == kEnterKey) SpeedButtonRunClick();
+void Pager::OnEnterReleased() {
+    state_.message.clear();
+    deps_.view.PagerChanged();
 }
 
-void Lobby::MemoMsgKeyUp(int key_code) {
-    // The release of Enter, with any modifier, empties the box: it takes away the line break
-    // that the key put there after the message was sent.
-    if (key_code != kEnterKey) return;
-    pager_.MemoMsg.clear();
-    ports_.screen.StateChanged();
+void Pager::OnWindowActivated() {
+    deps_.view.FocusPagerMessage();
 }
 
-void Lobby::PagerFormActivate() {
-    ports_.screen.FocusPagerMessage();
+void Pager::Open() {
+    state_.unread = false;
+    deps_.view.PagerChanged();
+    if (deps_.session.IsConnected()) deps_.view.ShowPagerWindow();
 }
 
-void Lobby::VsButtonPagerClick() {
-    pager_.VsButtonPagerDown = false;
-    ports_.screen.StateChanged();
-    if (ports_.socket.IsOpen()) ports_.screen.ShowPagerWindow();
+void Pager::WriteTo(std::string_view nick, std::string_view message) {
+    state_.recipient = std::string(nick);
+    state_.message = std::string(message);
+    Open();
 }
 
-void Lobby::AddressPager(std::string_view nick, std::string_view message) {
-    pager_.EditTo = std::string(nick);
-    pager_.MemoMsg = std::string(message);
-    VsButtonPagerClick();
+void Pager::WriteToSelectedUser() {
+    if (const RosterEntry* user = deps_.user_list.SelectedUser()) WriteTo(user->Nick, "");
 }
 
-void Lobby::Pager1Click() {
-    if (const RosterEntry* user = SelectedUser()) AddressPager(user->Nick, "");
+void Pager::WriteToSeatUser() {
+    WriteTo(deps_.lobby.ClickedSeatUser().Nick, "");
 }
 
-void Lobby::pmSendPagerClick() {
-    AddressPager(ClickedSeatRecord().Nick, "");
+void Pager::RequestOpponentsForSeatUser() {
+    WriteTo(deps_.lobby.ClickedSeatUser().Nick, kOpponentsRequest);
 }
 
-void Lobby::pmSendReqClick() {
-    AddressPager(ClickedSeatRecord().Nick, kOppositeRequest);
+void Pager::ApplyPager(std::string_view message) {
+    state_.log.emplace_back(Rest(message, 2));
+    if (!deps_.view.PagerWindowVisible()) {
+        state_.unread = true;
+        deps_.sounds.Play(LobbySound::Pager);
+    }
+    deps_.view.PagerChanged();
 }
 
 }  // namespace hangarnet

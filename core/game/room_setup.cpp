@@ -7,7 +7,9 @@
 #include <memory>
 #include <system_error>
 
+#include "core/ports/file_locator.h"
 #include "core/wire/lobby_frame.h"
+#include "core/wire/outgoing_messages.h"
 #include "core/wire/text_fields.h"
 
 namespace hangarnet {
@@ -77,49 +79,48 @@ int GaugePosition(std::int64_t received, std::int64_t total, int span, int offse
     return static_cast<int>(quotient) + offset;
 }
 
-RoomSetup::RoomSetup(LobbySocket& socket, HttpFetch& http, const NativePaths& paths)
-    : socket_(socket), http_(http), paths_(paths) {}
-
-void RoomSetup::Prepare(std::int32_t slot, std::int32_t slot_limit, std::string_view room_name) {
-    limit_items_.clear();
+void RoomSetup::Prepare(std::int32_t slot, std::int32_t slot_limit, std::string_view room_name,
+                        std::int32_t message_slot, MissionSource source) {
+    state_.limit_items.clear();
     for (int n : {4, 5, 6, 7, 8})
-        limit_items_.push_back(std::to_string(n) + "x" + std::to_string(n));
+        state_.limit_items.push_back(std::to_string(n) + "x" + std::to_string(n));
     if (slot == 1) {
         for (int n : {10, 12, 14, 16})
-            limit_items_.push_back(std::to_string(n) + "x" + std::to_string(n));
+            state_.limit_items.push_back(std::to_string(n) + "x" + std::to_string(n));
     }
     const std::int32_t half = slot_limit / 2;
     const std::string wanted = std::to_string(half) + "x" + std::to_string(half);
-    limit_index_ = static_cast<int>(limit_items_.size()) - 1;
-    for (std::size_t i = 0; i < limit_items_.size(); ++i) {
-        if (limit_items_[i] == wanted) {
-            limit_index_ = static_cast<int>(i);
+    state_.limit_index = static_cast<int>(state_.limit_items.size()) - 1;
+    for (std::size_t i = 0; i < state_.limit_items.size(); ++i) {
+        if (state_.limit_items[i] == wanted) {
+            state_.limit_index = static_cast<int>(i);
             break;
         }
     }
-    room_name_ = room_name;
-    confirmed_ = false;
+    state_.room_name = room_name;
+    state_.confirmed = false;
+    message_slot_ = message_slot;
+    source_ = std::move(source);
 }
 
-void RoomSetup::ComboBoxMaxChange(int index, std::int32_t current_slot) {
-    if (index < 0 || index >= static_cast<int>(limit_items_.size())) return;
-    limit_index_ = index;
-    const std::string& item = limit_items_[static_cast<std::size_t>(index)];
+void RoomSetup::PickLimit(int index) {
+    if (index < 0 || index >= static_cast<int>(state_.limit_items.size())) return;
+    state_.limit_index = index;
+    const std::string& item = state_.limit_items[static_cast<std::size_t>(index)];
     const std::int32_t per_army = StrToInt(std::string_view(item).substr(0, item.find('x')));
-    SendPacket(socket_, "LimitPlayers\n" + std::to_string(current_slot) + "\n" +
-                            std::to_string(2 * per_army));
+    SendPacket(deps_.socket, outgoing::LimitPlayers(message_slot_, 2 * per_army));
 }
 
-void RoomSetup::FormClose(std::int32_t current_slot) {
-    SendPacket(socket_, "SlotName\n" + std::to_string(current_slot) + "\n" + room_name_);
+void RoomSetup::Close() {
+    SendPacket(deps_.socket, outgoing::SlotName(message_slot_, state_.room_name));
 }
 
-void RoomSetup::SetMisNum(std::int32_t number) {
+void RoomSetup::SetMissionNumber(std::int32_t number) {
     if (number < 0) throw MissionNumberError(std::to_string(number));
-    mis_num_ = number;
+    state_.mission_number = number;
 }
 
-void RoomSetup::SetMisNumText(std::string_view text) {
+void RoomSetup::SetMissionNumberText(std::string_view text) {
     // Only digits: the number becomes part of file names and URLs.
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
         throw MissionNumberError(text);
@@ -128,13 +129,18 @@ void RoomSetup::SetMisNumText(std::string_view text) {
         value = value * 10 + (c - '0');
         if (value > std::numeric_limits<std::int32_t>::max()) throw MissionNumberError(text);
     }
-    mis_num_ = static_cast<std::int32_t>(value);
+    state_.mission_number = static_cast<std::int32_t>(value);
 }
 
-void RoomSetup::RxSpeedButtonLoadClick(const MissionSource& source) {
+std::filesystem::path RoomSetup::Native(std::string_view windows_path) const {
+    return deps_.files.Resolve(deps_.working_folder, windows_path);
+}
+
+void RoomSetup::DownloadMission() {
     if (phase_ != Phase::Idle) return;
-    MissionNames names = MissionNamesFor(source.simulator_path, source.web_base, mis_num_);
-    const std::filesystem::path folder = paths_.Native(names.folder);
+    MissionNames names =
+        MissionNamesFor(source_.simulator_path, source_.web_base, state_.mission_number);
+    const std::filesystem::path folder = Native(names.folder);
     std::error_code error;
     // Only the last level is made: a missing simulator folder is an error, not a new tree.
     std::filesystem::create_directory(folder, error);
@@ -145,65 +151,60 @@ void RoomSetup::RxSpeedButtonLoadClick(const MissionSource& source) {
                                error.message());
     }
     names_ = std::move(names);
-    status_ = kStarted;
-    load_enabled_ = false;
+    state_.status = kStarted;
+    state_.download_enabled = false;
     phase_ = Phase::Properties;
     // The adapter may report the outcome from inside Get: nothing may follow this call.
     Fetch(MissionFetch::Properties, names_.properties_url, names_.properties_file);
 }
 
-bool RoomSetup::MisNumKeyPress(char key, const MissionSource& source) {
-    if (key != '\r') return false;
-    RxSpeedButtonLoadClick(source);
-    return true;
+void RoomSetup::OnFetchProgress(MissionFetch which, std::int64_t received, std::int64_t total) {
+    if (which == MissionFetch::Properties) {
+        if (phase_ != Phase::Properties || total == 0) return;
+        state_.progress = GaugePosition(received, total, kPropertiesSpan, 0);
+        return;
+    }
+    if (phase_ != Phase::Mission) return;
+    state_.status =
+        std::to_string(received) + " bytes out of " + std::to_string(total) + " transferred";
+    if (total == 0) return;
+    state_.progress = GaugePosition(received, total, kMissionSpan, kPropertiesSpan);
+    if (received == total) state_.status = kDone;
 }
 
-void RoomSetup::NMHTTP2PacketRecvd(std::int64_t received, std::int64_t total) {
-    if (phase_ != Phase::Properties || total == 0) return;
-    gauge_ = GaugePosition(received, total, kPropertiesSpan, 0);
+void RoomSetup::OnFetchSucceeded(MissionFetch which) {
+    if (which == MissionFetch::Properties) {
+        if (phase_ == Phase::Properties) StartMissionFetch();
+        return;
+    }
+    if (phase_ != Phase::Mission) return;
+    phase_ = Phase::Idle;
+    state_.download_enabled = true;
+    state_.progress = 0;
+    if (std::optional<std::string> name = ReadMissionName(Native(names_.properties_file)))
+        state_.room_name = std::move(*name);
 }
 
-void RoomSetup::NMHTTP2Success() {
-    if (phase_ == Phase::Properties) StartMissionFetch();
+void RoomSetup::OnFetchFailed(MissionFetch which) {
+    if (which == MissionFetch::Properties) {
+        // A missing properties file only costs the room name: the mission is fetched anyway.
+        if (phase_ == Phase::Properties) StartMissionFetch();
+        return;
+    }
+    if (phase_ == Phase::Mission) FinishWithError();
 }
 
-// A missing properties file only costs the room name: the mission is fetched anyway.
-void RoomSetup::NMHTTP2Failure() {
-    if (phase_ == Phase::Properties) StartMissionFetch();
-}
-
-void RoomSetup::NMHTTP2ConnectionFailed() {
+void RoomSetup::OnFetchConnectionFailed(MissionFetch which) {
+    if (which == MissionFetch::Mission) {
+        if (phase_ == Phase::Mission) FinishWithError();
+        return;
+    }
     if (phase_ != Phase::Properties) return;
-    gauge_ = 0;
-    status_ = kErrorLoading;
+    state_.progress = 0;
+    state_.status = kErrorLoading;
     // The button stays disabled: the mission request still follows and must not overlap a
     // second download of the same files.
     StartMissionFetch();
-}
-
-void RoomSetup::NMHTTP1PacketRecvd(std::int64_t received, std::int64_t total) {
-    if (phase_ != Phase::Mission) return;
-    status_ = std::to_string(received) + " bytes out of " + std::to_string(total) + " transferred";
-    if (total == 0) return;
-    gauge_ = GaugePosition(received, total, kMissionSpan, kPropertiesSpan);
-    if (received == total) status_ = kDone;
-}
-
-void RoomSetup::NMHTTP1Success() {
-    if (phase_ != Phase::Mission) return;
-    phase_ = Phase::Idle;
-    load_enabled_ = true;
-    gauge_ = 0;
-    if (std::optional<std::string> name = ReadMissionName(paths_.Native(names_.properties_file)))
-        room_name_ = std::move(*name);
-}
-
-void RoomSetup::NMHTTP1Failure() {
-    if (phase_ == Phase::Mission) FinishWithError();
-}
-
-void RoomSetup::NMHTTP1ConnectionFailed() {
-    if (phase_ == Phase::Mission) FinishWithError();
 }
 
 void RoomSetup::StartMissionFetch() {
@@ -213,21 +214,21 @@ void RoomSetup::StartMissionFetch() {
 
 void RoomSetup::Fetch(MissionFetch which, const std::string& url, const std::string& windows_file) {
     try {
-        http_.Get(which, url, paths_.Native(windows_file));
+        deps_.http.Get(which, url, Native(windows_file));
     } catch (...) {
         // A request that never started must not leave the button disabled for good.
         phase_ = Phase::Idle;
-        load_enabled_ = true;
-        gauge_ = 0;
+        state_.download_enabled = true;
+        state_.progress = 0;
         throw;
     }
 }
 
 void RoomSetup::FinishWithError() {
     phase_ = Phase::Idle;
-    load_enabled_ = true;
-    gauge_ = 0;
-    status_ = kErrorLoading;
+    state_.download_enabled = true;
+    state_.progress = 0;
+    state_.status = kErrorLoading;
 }
 
 }  // namespace hangarnet

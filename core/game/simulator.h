@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/ports/clock.h"
 #include "core/lobby/seat_table.h"
+#include "core/ports/clock.h"
+#include "core/ports/simulator_host.h"
 
 namespace hangarnet {
 
@@ -20,27 +21,6 @@ inline constexpr int kGamePort = 21000;
 inline constexpr std::string_view kDefaultGamePath = "C:";
 inline constexpr std::string_view kSimulatorExe = "il2.exe";
 inline constexpr std::string_view kHostLogName = "host.log";
-
-// What the launcher needs from the operating system.
-class SimulatorHost {
-  public:
-    virtual ~SimulatorHost() = default;
-    virtual bool FileExists(const std::string& windows_path) = 0;
-    // Value "Directory" of the simulator's installation key; nullopt when the key cannot be
-    // opened.
-    virtual std::optional<std::string> ReadRegistryDirectory() = 0;
-    // Starts a program from a command line without waiting for it; failures go unnoticed.
-    virtual void StartCommandLine(const std::string& command_line) = 0;
-    // True when a running process has this executable name (see ProcessNameMatches).
-    virtual bool IsProcessRunning(std::string_view exe_name) = 0;
-};
-
-// Turns the simulator's Windows paths into paths of this machine.
-class NativePaths {
-  public:
-    virtual ~NativePaths() = default;
-    virtual std::filesystem::path Native(std::string_view windows_path) const = 0;
-};
 
 // Folder part of a path: up to and including the last '\', '/' or ':', without that final
 // separator unless the character before it is a separator or a colon ("C:" stays "C:",

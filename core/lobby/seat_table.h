@@ -1,10 +1,9 @@
 #pragma once
 // The seat records behind the eight seat grids: 4 slots x 32 seats, laid out like a roster
-// entry. Only the message handlers change it, through DrawUser, ClearUser and ResetSeats.
+// entry. Only the lobby state changes it, as the server's messages say.
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "core/lobby/roster.h"
 #include "core/lobby/slot_state.h"
@@ -13,29 +12,18 @@ namespace hangarnet {
 
 using SeatRecord = RosterEntry;
 
-// Repaints one seat grid (tag 1..8); the main window implements it.
-class SeatGridView {
-  public:
-    virtual ~SeatGridView() = default;
-    virtual void RepaintGrid(int grid_tag) = 0;
-};
-
 class SeatTable {
   public:
     // A seat that is not in the table reads as an empty record.
     const SeatRecord& At(std::int32_t slot, std::int32_t seat) const;
 
-    // Puts a user into a seat and repaints its grid. Slot 0 (no slot) does nothing, and so does
+    // Puts the user into the seat their entry names. Slot 0 (no slot) does nothing, and so does
     // any slot or seat outside the table. Returns whether the table changed.
-    bool DrawUser(SeatGridView& view, std::string_view address, std::string_view nick,
-                  std::int32_t slot, std::int32_t seat, std::int32_t pilot_id, std::int32_t figure,
-                  std::int32_t spare, std::int32_t icon);
-
-    // Empties one seat and repaints its grid; a slot or seat outside the table does nothing.
-    bool ClearUser(SeatGridView& view, std::int32_t slot, std::int32_t seat);
-
-    // Empties every seat of the four slots; repaints nothing.
-    void ResetSeats();
+    bool PutUser(const RosterEntry& entry);
+    // Empties one seat; a slot or seat outside the table does nothing.
+    bool ClearSeat(std::int32_t slot, std::int32_t seat);
+    // Empties every seat of the four slots.
+    void ClearAll();
 
   private:
     std::array<std::array<SeatRecord, kSeatsPerSlot>, kSlotCount> seats_{};

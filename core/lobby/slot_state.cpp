@@ -2,10 +2,10 @@
 
 namespace hangarnet {
 
-void SetSlotName(SlotState& state, SlotLabels& labels, std::int32_t slot, std::string_view name) {
-    if (!IsSlot(slot)) return;
-    state.SlotName[slot] = std::string(name);
-    labels.ShowSlotName(slot, name);
+bool SlotState::SetName(std::int32_t slot, std::string_view name) {
+    if (!IsSlot(slot)) return false;
+    SlotName[slot] = std::string(name);
+    return true;
 }
 
 }  // namespace hangarnet

@@ -18,13 +18,6 @@ inline constexpr bool IsSeat(std::int32_t seat) {
     return seat >= 0 && seat < kSeatsPerSlot;
 }
 
-// Shows a slot's name; the main window's slot labels implement it.
-class SlotLabels {
-  public:
-    virtual ~SlotLabels() = default;
-    virtual void ShowSlotName(int slot, std::string_view name) = 0;
-};
-
 struct SlotState {
     // Player limits of slots 1..4 (index 0 unused), set by the server.
     std::array<std::int32_t, kSlotCount + 1> SlotLimit{0, 32, 16, 16, 16};
@@ -32,16 +25,15 @@ struct SlotState {
     std::array<std::string, kSlotCount + 1> SlotName{};
     std::int32_t CurrentSlot = 0;  // slot of the local user's last click in a seat grid
     std::int32_t ClickedSeat = 0;  // seat under that click
-    std::string HostAddress;       // game host to join, kept by the RunGame step
+    std::string HostAddress;       // game host to join, kept when a game starts in our slot
 
     // Limit of slot s, 0 for a number that is not a slot.
     std::int32_t LimitOf(std::int32_t slot) const { return IsSlot(slot) ? SlotLimit[slot] : 0; }
     std::string_view NameOf(std::int32_t slot) const {
         return IsSlot(slot) ? std::string_view(SlotName[slot]) : std::string_view();
     }
+    // Names a slot; a number that is not a slot changes nothing (false).
+    bool SetName(std::int32_t slot, std::string_view name);
 };
-
-// Sets the caption of the slot's label; a number that is not a slot changes nothing.
-void SetSlotName(SlotState& state, SlotLabels& labels, std::int32_t slot, std::string_view name);
 
 }  // namespace hangarnet

@@ -1,81 +1,79 @@
 #pragma once
-// The ports through which the lobby's core reaches the windows and the machine. Each is narrow;
-// the Qt front end and the Linux adapters implement them, tests record what is asked of them.
+// What the core asks of the windows, one small view per part. A part paints nothing itself: it
+// changes its state and tells its view what to repaint; the Qt front end implements the views,
+// tests record what is asked of them.
 
-#include <chrono>
-#include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "core/lobby/seat_table.h"
 #include "core/wire/colour.h"
-#include "core/lobby/slot_state.h"
 
 namespace hangarnet {
 
-// The windows, as far as the core decides what they do.
-class Screen : public SeatGridView, public SlotLabels {
+// The login controls: nick, password, the connect and disconnect buttons.
+class SessionView {
   public:
-    // Repaints the lobby user list.
+    virtual ~SessionView() = default;
+    virtual void LoginChanged() = 0;
+    virtual void FocusNick() = 0;
+};
+
+// The eight seat grids, the slot names and the lobby user list.
+class LobbyView {
+  public:
+    virtual ~LobbyView() = default;
+    virtual void RepaintGrid(int grid_tag) = 0;
+    virtual void ShowSlotName(int slot, std::string_view name) = 0;
     virtual void RepaintUserList() = 0;
-    // The login controls, chat input, pager or statistics changed: paint them from the state.
-    virtual void StateChanged() = 0;
-    // A warning box with an OK button. Never runs a nested event loop: it may be asked for from
-    // inside a socket notification.
-    virtual void ShowWarning(std::string_view text) = 0;
-    // An error that ended an operation; shown after the handler returns, one box for a flood.
-    virtual void ShowError(std::string_view text) = 0;
-    // A Yes/No question; only asked from the user's own actions.
-    virtual bool Confirm(std::string_view text) = 0;
-    // The seat grids' menu at the mouse pointer, with "Kick from slot" enabled or not.
-    virtual void OpenSeatMenu(bool kick_enabled) = 0;
-    // The user list's menu at the mouse pointer.
+};
+
+// The user list's selection, its position bar and its menu.
+class UserListView {
+  public:
+    virtual ~UserListView() = default;
+    virtual void SelectionChanged() = 0;
     virtual void OpenUserMenu() = 0;
-    // The room set-up window, modal at the mouse pointer, filled from the lobby's room model;
-    // returns when it has closed (the model then says whether with OK).
-    virtual void ShowRoomWindow() = 0;
+    virtual void FocusUserList() = 0;
+};
+
+// The chat input line and its colour.
+class ChatInputView {
+  public:
+    virtual ~ChatInputView() = default;
+    virtual void InputChanged() = 0;
     // The colour dialog; nullopt when cancelled.
     virtual std::optional<Colour> ChooseColour() = 0;
-    virtual void ShowPagerWindow() = 0;
-    virtual bool PagerWindowVisible() const = 0;
-    virtual void FocusPagerMessage() = 0;
-    virtual void ShowStatWindow() = 0;
-    virtual void FocusNick() = 0;
-    virtual void FocusUserList() = 0;
+};
+
+// What hosting and joining show: the seat menu, the room set-up window and the window going out
+// of the way of the game.
+class HostingView {
+  public:
+    virtual ~HostingView() = default;
+    // The seat grids' menu at the mouse pointer, with "Kick from slot" enabled or not.
+    virtual void OpenSeatMenu(bool kick_enabled) = 0;
+    // The room set-up window, modal at the mouse pointer; returns when it has closed (the room
+    // model then says whether with OK).
+    virtual void ShowRoomWindow() = 0;
+    // Minimises the program's windows.
     virtual void MinimiseApplication() = 0;
 };
 
-// Sounds played without waiting; a missing file or no audio device is silent.
-class Sounds {
+// The pager window.
+class PagerView {
   public:
-    virtual ~Sounds() = default;
-    virtual void Play(const std::filesystem::path& file) = 0;
+    virtual ~PagerView() = default;
+    virtual void PagerChanged() = 0;
+    virtual void ShowPagerWindow() = 0;
+    virtual bool PagerWindowVisible() const = 0;
+    virtual void FocusPagerMessage() = 0;
 };
 
-// The two timers of the main window and the one blocking pause.
-class Timers {
+// The statistics window.
+class StatsView {
   public:
-    enum class Id { Run, AutoHide };
-    virtual ~Timers() = default;
-    virtual void SetEnabled(Id timer, bool enabled) = 0;
-    virtual void Pause(std::chrono::milliseconds duration) = 0;
-};
-
-// Opens an address in the user's web browser; failures are not reported.
-class Browser {
-  public:
-    virtual ~Browser() = default;
-    virtual void OpenUrl(std::string_view url) = 0;
-};
-
-// Where files named the Windows way live on this machine: "\log\old.htm" under the program
-// folder, "C:\IL2\il2.exe", "host.log" in the working folder.
-class FileLocator {
-  public:
-    virtual ~FileLocator() = default;
-    virtual std::filesystem::path Resolve(const std::filesystem::path& base,
-                                          std::string_view windows_path) const = 0;
+    virtual ~StatsView() = default;
+    virtual void ShowStatWindow() = 0;
 };
 
 }  // namespace hangarnet

@@ -1,115 +1,128 @@
-// Connecting, logging in, and going back to the logged-out state.
+#include "core/session/session.h"
 
+#include "core/chat/chat.h"
+#include "core/lobby/lobby_state.h"
+#include "core/lobby_sounds.h"
+#include "core/ports/clock.h"
+#include "core/ports/dialogs.h"
+#include "core/ports/views.h"
+#include "core/settings/settings_store.h"
 #include "core/wire/lobby_frame.h"
-#include "core/lobby_client.h"
+#include "core/wire/outgoing_messages.h"
 
 namespace hangarnet {
 
-void Lobby::SetConnButtons(bool connect_enabled) {
-    login_.VsButtonConnEnabled = connect_enabled;
-    login_.VsButtonDiscoEnabled = !connect_enabled;
-    ports_.screen.StateChanged();
+void Session::EnableConnect(bool connect_enabled) {
+    login_.connect_enabled = connect_enabled;
+    login_.disconnect_enabled = !connect_enabled;
+    deps_.view.LoginChanged();
 }
 
-void Lobby::PlaySound(std::string_view file) {
-    ports_.sounds.Play(ports_.files.Resolve(ProgramFolder(), "\\sounds\\" + std::string(file)));
-}
-
-void Lobby::VsButtonConnClick() {
-    SetConnButtons(false);
-    if (ports_.socket.IsOpen()) return;
-    if (login_.EditNick.empty()) return;
-    roster_.Clear();
-    login_.EditNickEnabled = false;
-    chat_.ClearChat();
-    chat_.AppendToChatColor("Hangarnet: Connect to " + server_name_ + " " + ports_.clock.NowText(),
-                            kColourRed);
-    ports_.screen.StateChanged();
+void Session::Connect() {
+    EnableConnect(false);
+    if (deps_.socket.IsOpen()) return;
+    if (login_.nick.empty()) return;
+    deps_.lobby.ClearRoster();
+    login_.nick_editable = false;
+    ChatDocument& chat = deps_.chat.Document();
+    chat.ClearChat();
+    chat.AppendToChatColor(
+        "Hangarnet: Connect to " + setup_.host + " " + deps_.clock.NowText(), kColourRed);
+    deps_.view.LoginChanged();
     // A new connection is never read behind the bytes an old one left.
     reader_.Reset();
-    if (!ports_.socket.IsOpen()) ports_.socket.Open(server_name_, port_);
+    if (!deps_.socket.IsOpen()) deps_.socket.Open(setup_.host, setup_.port);
 }
 
-void Lobby::VsButtonDiscoClick() {
-    const bool established = ports_.socket.IsOpen();
-    SetConnButtons(true);
+void Session::Disconnect() {
+    const bool established = deps_.socket.IsOpen();
+    EnableConnect(true);
     CloseConnection();
     // The socket drops a pending attempt quietly; nothing else will give the nick back.
     if (!established) {
-        login_.EditNickEnabled = true;
-        ports_.screen.StateChanged();
+        login_.nick_editable = true;
+        deps_.view.LoginChanged();
     }
 }
 
-void Lobby::EditNickKeyPress(char key) {
-    if (key == kEnterKey && !login_.EditNick.empty()) VsButtonConnClick();
+void Session::SubmitLogin() {
+    if (!login_.nick.empty()) Connect();
 }
 
-void Lobby::EditNickChange(std::string_view text) {
-    login_.EditNick = std::string(text);
-    if (text.empty() || !settings_) return;
-    WriteSetting([&] { settings_->SetNick(text); });
+void Session::SetNick(std::string_view nick) {
+    login_.nick = std::string(nick);
+    if (!nick.empty()) deps_.settings.SaveNick(nick);
 }
 
-void Lobby::EditPassChange(std::string_view text) {
-    login_.EditPass = std::string(text);
-    if (text.empty() || !settings_) return;
-    WriteSetting([&] { settings_->SetPass(text); });
+void Session::SetPassword(std::string_view password) {
+    login_.password = std::string(password);
+    if (!password.empty()) deps_.settings.SavePassword(password);
 }
 
-void Lobby::ClientSocketConnect() {
-    PlaySound("connect.wav");
-    chat_.AppendImage(
-        web_base_ + "index1.php",
-        ports_.files.Resolve(environment_.working_folder, "\\Log\\images\\logo.jpg").string());
-    chat_.AppendToChatColor(login_.EditNick + ", welcome to the Hangarnet", 0xFFFF);
-    SendPacket(ports_.socket, "Login\n" + login_.EditNick + "\n" + login_.EditPass + "\n" +
-                                  std::string(kClientVersion));
+void Session::OnWindowActivated() {
+    if (login_.nick_editable) deps_.view.FocusNick();
 }
 
-void Lobby::ClientSocketRead(std::string_view bytes) {
+void Session::OnConnected() {
+    deps_.sounds.Play(LobbySound::Connect);
+    ChatDocument& chat = deps_.chat.Document();
+    chat.AppendImage(setup_.logo_link, setup_.logo_picture);
+    chat.AppendToChatColor(login_.nick + ", welcome to the Hangarnet", 0xFFFF);
+    SendPacket(deps_.socket, outgoing::Login(login_.nick, login_.password));
+}
+
+void Session::OnBytesReceived(std::string_view bytes) {
     if (reader_.Feed(bytes, *this) == FrameReader::Outcome::Stopped) return;
-    ports_.screen.RepaintUserList();
+    // Once per read, however many users it announced.
+    deps_.lobby.RepaintUserList();
 }
 
-void Lobby::ClientSocketDisconnect() {
-    SetConnButtons(true);
+void Session::OnDisconnected() {
+    EnableConnect(true);
     if (closing_) return;
-    PlaySound("disconnect.wav");
-    chat_.AppendToChatColor("Hangarnet: Disconnect! " + ports_.clock.NowText(), kColourRed);
-    login_.EditNickEnabled = true;
-    roster_.Clear();
-    seats_.ResetSeats();
-    ports_.screen.StateChanged();
-    RepaintAllGrids();
-    ports_.screen.RepaintUserList();
+    deps_.sounds.Play(LobbySound::Disconnect);
+    deps_.chat.Document().AppendToChatColor("Hangarnet: Disconnect! " + deps_.clock.NowText(),
+                                            kColourRed);
+    login_.nick_editable = true;
+    deps_.view.LoginChanged();
+    deps_.lobby.EmptyAndRepaint();
 }
 
-void Lobby::ClientSocketError(int code) {
-    SetConnButtons(true);
-    ports_.screen.ShowWarning("Error connection! Error=" + std::to_string(code));
-    login_.EditNickEnabled = true;
-    ports_.screen.StateChanged();
+void Session::OnSocketError(int code) {
+    EnableConnect(true);
+    deps_.dialogs.ShowWarning("Error connection! Error=" + std::to_string(code));
+    login_.nick_editable = true;
+    deps_.view.LoginChanged();
     // An error on a standing connection closes it, so the usual disconnect handling leaves the
     // roster, the seats and the buttons consistent.
-    if (ports_.socket.IsOpen()) CloseConnection();
+    if (deps_.socket.IsOpen()) CloseConnection();
 }
 
-void Lobby::OnError(const ReaderError& error) {
+void Session::ApplyLoginRefused(std::string_view line) {
+    CloseConnection();
+    deps_.chat.Document().AppendToChatColor(line, 0xFF00);
+    login_.nick_editable = true;
+    deps_.view.LoginChanged();
+}
+
+void Session::CloseConnection() {
+    deps_.socket.Close();
+}
+
+void Session::BeginClose() {
+    // The mark comes first so that the disconnect handling stays quiet.
+    closing_ = true;
+    CloseConnection();
+}
+
+DispatchResult Session::OnMessage(std::string_view message) {
+    return deps_.messages.Route(message);
+}
+
+void Session::OnError(const ReaderError& error) {
     // Skipped garbage is not the user's concern; broken frames and failed handlers are.
     if (error.kind == ReaderError::Kind::Resync) return;
-    ports_.screen.ShowError(error.text);
-}
-
-void Lobby::RepaintAllGrids() {
-    for (int tag = 1; tag <= 8; ++tag)
-        ports_.screen.RepaintGrid(tag);
-}
-
-void Lobby::RepaintSlotGrids(int slot) {
-    if (!IsSlot(slot)) return;
-    ports_.screen.RepaintGrid(2 * slot - 1);
-    ports_.screen.RepaintGrid(2 * slot);
+    deps_.dialogs.ShowError(error.text);
 }
 
 }  // namespace hangarnet

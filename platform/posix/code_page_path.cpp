@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "platform/posix/code_page.h"
-#include "platform/qt/qt_adapters.h"
 
 namespace hangarnet {
 namespace {
@@ -16,7 +15,7 @@ bool IsAscii(std::string_view text) {
 
 std::optional<CodePageConverter> Open(int code_page) {
     if (auto converter = CodePageConverter::Open(code_page)) return converter;
-    return CodePageConverter::Open(kDefaultAdapterCodePage);
+    return CodePageConverter::Open(kDefaultCodePage);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/qt/qt_adapters.h"
+#include "platform/qt/close_signals.h"
 
 namespace hangarnet {
 namespace {

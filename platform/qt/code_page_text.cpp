@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "platform/posix/code_page.h"
-#include "platform/qt/qt_adapters.h"
+#include "platform/posix/code_page_path.h"
+#include "platform/qt/code_page_text.h"
 
 namespace hangarnet {
 
@@ -20,8 +21,8 @@ CodePageText::CodePageText(int code_page) : impl_(std::make_unique<Impl>()) {
     impl_->converter = CodePageConverter::Open(code_page, &error);
     if (impl_->converter) return;
     qWarning("Code page %d cannot be used (%s); using %d", code_page, error.c_str(),
-             kDefaultAdapterCodePage);
-    impl_->converter = CodePageConverter::Open(kDefaultAdapterCodePage);
+             kDefaultCodePage);
+    impl_->converter = CodePageConverter::Open(kDefaultCodePage);
 }
 
 CodePageText::~CodePageText() = default;

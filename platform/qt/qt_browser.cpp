@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "platform/qt/qt_adapters.h"
+#include "platform/qt/qt_browser.h"
 
 namespace hangarnet {
 

@@ -1,48 +1,41 @@
-// The room model's two downloads over HttpDownloader (see http_download.h for what is reported
-// when and what goes on the wire): properties events go to the NMHTTP2 handlers, mission events
-// to the NMHTTP1 handlers.
+// The mission downloads over HttpDownloader (see http_download.h for what is reported when and
+// what goes on the wire).
 
-#include "platform/qt/event_boundary.h"
+#include "platform/qt/qt_http_fetch.h"
+
+#include "core/event_boundary.h"
 #include "platform/qt/http_download.h"
-#include "platform/qt/qt_adapters.h"
 
 namespace hangarnet {
 
 struct QtHttpFetch::Impl {
     template <typename Call>
-    void CallRoom(Call&& call) {
-        if (room) RunHandler(show_error, [&] { call(*room); });
+    void Tell(Call&& call) {
+        if (listener) boundary->Run([&] { call(*listener); });
     }
 
     void Progress(MissionFetch which, std::int64_t received, std::int64_t total) {
-        CallRoom([&](RoomSetup& r) {
-            if (which == MissionFetch::Properties) {
-                r.NMHTTP2PacketRecvd(received, total);
-            } else {
-                r.NMHTTP1PacketRecvd(received, total);
-            }
-        });
+        Tell([&](HttpListener& l) { l.OnFetchProgress(which, received, total); });
     }
 
     void Finished(MissionFetch which, DownloadOutcome outcome) {
-        const bool properties = which == MissionFetch::Properties;
-        CallRoom([&](RoomSetup& r) {
+        Tell([&](HttpListener& l) {
             switch (outcome) {
                 case DownloadOutcome::Success:
-                    properties ? r.NMHTTP2Success() : r.NMHTTP1Success();
+                    l.OnFetchSucceeded(which);
                     break;
                 case DownloadOutcome::Failure:
-                    properties ? r.NMHTTP2Failure() : r.NMHTTP1Failure();
+                    l.OnFetchFailed(which);
                     break;
                 case DownloadOutcome::ConnectionFailed:
-                    properties ? r.NMHTTP2ConnectionFailed() : r.NMHTTP1ConnectionFailed();
+                    l.OnFetchConnectionFailed(which);
                     break;
             }
         });
     }
 
-    RoomSetup* room = nullptr;
-    ErrorHandler show_error;
+    HttpListener* listener = nullptr;
+    EventBoundary* boundary = nullptr;
     HttpDownloader downloader;
 };
 
@@ -50,12 +43,9 @@ QtHttpFetch::QtHttpFetch(QObject* parent) : QObject(parent), impl_(std::make_uni
 
 QtHttpFetch::~QtHttpFetch() = default;
 
-void QtHttpFetch::SetRoom(RoomSetup* room) {
-    impl_->room = room;
-}
-
-void QtHttpFetch::SetErrorHandler(ErrorHandler handler) {
-    impl_->show_error = std::move(handler);
+void QtHttpFetch::SetListener(HttpListener* listener, EventBoundary* boundary) {
+    impl_->listener = boundary ? listener : nullptr;
+    impl_->boundary = boundary;
 }
 
 void QtHttpFetch::SetTimeout(std::chrono::milliseconds timeout) {

@@ -15,9 +15,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "platform/qt/event_boundary.h"
-#include "platform/qt/qt_adapters.h"
-#include "core/lobby_client.h"
+#include "platform/qt/qt_lobby_socket.h"
+
+#include "core/event_boundary.h"
 
 namespace hangarnet {
 namespace {
@@ -101,11 +101,11 @@ struct QtLobbySocket::Impl {
         }
     }
 
-    // Runs a notification of connection `gen` now, or from the event loop when the lobby is
-    // inside one of our calls; drops it when that connection is no longer the current one.
+    // Runs a notification of connection `gen` now, or from the event loop when the listener
+    // is inside one of our calls; drops it when that connection is no longer the current one.
     void Notify(quint64 gen, const std::function<void()>& notification) {
         if (gen != generation) return;
-        if (lobby_calls > 0) {
+        if (listener_calls > 0) {
             QTimer::singleShot(0, owner, [this, gen, notification] { Notify(gen, notification); });
             return;
         }
@@ -158,22 +158,22 @@ struct QtLobbySocket::Impl {
     }
 
     template <typename Call>
-    void CallLobby(Call&& call) {
-        if (lobby) RunHandler(show_error, [&] { call(*lobby); });
+    void Tell(Call&& call) {
+        if (listener) boundary->Run([&] { call(*listener); });
     }
 
     void OnConnected() {
         connect_timer.stop();
         active = true;
-        CallLobby([](Lobby& l) { l.ClientSocketConnect(); });
+        Tell([](SocketListener& l) { l.OnConnected(); });
     }
 
     void OnReadyRead() {
         if (!active || !socket) return;
         const QByteArray bytes = socket->readAll();
         if (bytes.isEmpty()) return;
-        CallLobby([&](Lobby& l) {
-            l.ClientSocketRead(std::string_view(bytes.constData(), bytes.size()));
+        Tell([&](SocketListener& l) {
+            l.OnBytesReceived(std::string_view(bytes.constData(), bytes.size()));
         });
     }
 
@@ -182,14 +182,14 @@ struct QtLobbySocket::Impl {
             // An attempt that ended without an error of its own still has to give the lobby
             // its buttons back.
             Release();
-            CallLobby([](Lobby& l) { l.ClientSocketError(kWsaEConnReset); });
+            Tell([](SocketListener& l) { l.OnSocketError(kWsaEConnReset); });
             return;
         }
         // The last bytes the server sent come before the news that it closed.
         if (socket && socket->bytesAvailable() > 0) OnReadyRead();
         if (!active) return;  // the read handler closed the connection itself
         Release();
-        CallLobby([](Lobby& l) { l.ClientSocketDisconnect(); });
+        Tell([](SocketListener& l) { l.OnDisconnected(); });
     }
 
     void OnError(QAbstractSocket::SocketError error) {
@@ -201,23 +201,23 @@ struct QtLobbySocket::Impl {
         if (!active) Release();
         // On an established connection the lobby closes it, which runs the disconnect handling;
         // if it does not, the disconnect follows when Qt drops the connection.
-        CallLobby([code](Lobby& l) { l.ClientSocketError(code); });
+        Tell([code](SocketListener& l) { l.OnSocketError(code); });
     }
 
     void OnConnectTimeout() {
         if (!socket || active) return;
         const int code = pending_error != 0 ? pending_error : kWsaETimedOut;
         Release();
-        CallLobby([code](Lobby& l) { l.ClientSocketError(code); });
+        Tell([code](SocketListener& l) { l.OnSocketError(code); });
     }
 
     QtLobbySocket* owner;
-    Lobby* lobby = nullptr;
-    ErrorHandler show_error;
+    SocketListener* listener = nullptr;
+    EventBoundary* boundary = nullptr;
     QTcpSocket* socket = nullptr;  // the current connection or attempt
     bool active = false;           // connected and not yet told disconnected
     quint64 generation = 0;        // of the current connection; notifications of others drop
-    int lobby_calls = 0;           // depth of the lobby's calls into Open() and Write()
+    int listener_calls = 0;           // depth of the listener's calls into Open() and Write()
     int pending_error = 0;         // reported by the connect timer instead of a time-out
     QTimer connect_timer;
     std::chrono::milliseconds connect_timeout = kDefaultConnectTimeout;
@@ -228,12 +228,9 @@ QtLobbySocket::QtLobbySocket(QObject* parent)
 
 QtLobbySocket::~QtLobbySocket() = default;
 
-void QtLobbySocket::SetLobby(Lobby* lobby) {
-    impl_->lobby = lobby;
-}
-
-void QtLobbySocket::SetErrorHandler(ErrorHandler handler) {
-    impl_->show_error = std::move(handler);
+void QtLobbySocket::SetListener(SocketListener* listener, EventBoundary* boundary) {
+    impl_->listener = boundary ? listener : nullptr;
+    impl_->boundary = boundary;
 }
 
 void QtLobbySocket::SetConnectTimeout(std::chrono::milliseconds timeout) {
@@ -243,7 +240,7 @@ void QtLobbySocket::SetConnectTimeout(std::chrono::milliseconds timeout) {
 void QtLobbySocket::Open(const std::string& host, int port) {
     if (impl_->active) return;
     impl_->Release();  // a pending attempt gives way to the new one
-    ++impl_->lobby_calls;
+    ++impl_->listener_calls;
     auto* s = new QTcpSocket(this);
     impl_->Attach(s);
     impl_->connect_timer.start(impl_->connect_timeout);
@@ -254,13 +251,14 @@ void QtLobbySocket::Open(const std::string& host, int port) {
     } else {
         s->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
     }
-    --impl_->lobby_calls;
+    --impl_->listener_calls;
 }
 
 void QtLobbySocket::Close() {
     const bool was_active = impl_->active;
     impl_->Release();
-    if (was_active && impl_->lobby) impl_->lobby->ClientSocketDisconnect();
+    // Inside the call, as the listener expects: it is the one that asked.
+    if (was_active && impl_->listener) impl_->listener->OnDisconnected();
 }
 
 bool QtLobbySocket::IsOpen() const {
@@ -269,11 +267,11 @@ bool QtLobbySocket::IsOpen() const {
 
 void QtLobbySocket::Write(std::string_view bytes) {
     if (!impl_->active || !impl_->socket || bytes.empty()) return;
-    ++impl_->lobby_calls;
+    ++impl_->listener_calls;
     // The socket keeps whatever the system does not take now and sends it as the peer reads;
     // the call never waits.
     impl_->socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
-    --impl_->lobby_calls;
+    --impl_->listener_calls;
 }
 
 }  // namespace hangarnet

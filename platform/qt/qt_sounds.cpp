@@ -15,7 +15,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/qt/qt_adapters.h"
+#include "platform/qt/qt_sounds.h"
 
 namespace hangarnet {
 namespace {

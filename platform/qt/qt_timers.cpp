@@ -1,55 +1,50 @@
-// TimerRun and TimerAutoHide. Enabling a timer that already runs leaves its count alone, and
+// The countdown and auto-hide timers. Enabling a timer that already runs leaves its count alone, and
 // enabling a stopped one starts a full interval, as a window timer's Enabled flag does.
 
 #include <QThread>
 #include <QTimer>
 
-#include "platform/qt/event_boundary.h"
-#include "platform/qt/qt_adapters.h"
-#include "core/lobby_client.h"
+#include "platform/qt/qt_timers.h"
+
+#include "core/event_boundary.h"
 
 namespace hangarnet {
 namespace {
 
-constexpr std::chrono::milliseconds kRunInterval{1000};
+constexpr std::chrono::milliseconds kCountdownInterval{1000};
 constexpr std::chrono::milliseconds kAutoHideInterval{5000};
 
 }  // namespace
 
 struct QtTimers::Impl {
-    Lobby* lobby = nullptr;
-    ErrorHandler show_error;
-    QTimer run;
+    TimerListener* listener = nullptr;
+    EventBoundary* boundary = nullptr;
+    QTimer countdown;
     QTimer auto_hide;
 
-    template <typename Call>
-    void CallLobby(Call&& call) {
-        if (lobby) RunHandler(show_error, [&] { call(*lobby); });
+    void Tick(TimerId timer) {
+        if (listener) boundary->Run([&] { listener->OnTimer(timer); });
     }
 };
 
 QtTimers::QtTimers(QObject* parent) : QObject(parent), impl_(std::make_unique<Impl>()) {
-    impl_->run.setInterval(kRunInterval);
+    impl_->countdown.setInterval(kCountdownInterval);
     impl_->auto_hide.setInterval(kAutoHideInterval);
     impl_->auto_hide.setSingleShot(true);
-    connect(&impl_->run, &QTimer::timeout, this,
-            [this] { impl_->CallLobby([](Lobby& l) { l.TimerRunTimer(); }); });
-    connect(&impl_->auto_hide, &QTimer::timeout, this,
-            [this] { impl_->CallLobby([](Lobby& l) { l.TimerAutoHideTimer(); }); });
+    connect(&impl_->countdown, &QTimer::timeout, this,
+            [this] { impl_->Tick(TimerId::Countdown); });
+    connect(&impl_->auto_hide, &QTimer::timeout, this, [this] { impl_->Tick(TimerId::AutoHide); });
 }
 
 QtTimers::~QtTimers() = default;
 
-void QtTimers::SetLobby(Lobby* lobby) {
-    impl_->lobby = lobby;
+void QtTimers::SetListener(TimerListener* listener, EventBoundary* boundary) {
+    impl_->listener = boundary ? listener : nullptr;
+    impl_->boundary = boundary;
 }
 
-void QtTimers::SetErrorHandler(ErrorHandler handler) {
-    impl_->show_error = std::move(handler);
-}
-
-void QtTimers::SetEnabled(Id timer, bool enabled) {
-    QTimer& t = timer == Id::Run ? impl_->run : impl_->auto_hide;
+void QtTimers::SetEnabled(TimerId timer, bool enabled) {
+    QTimer& t = timer == TimerId::Countdown ? impl_->countdown : impl_->auto_hide;
     if (!enabled) {
         t.stop();
     } else if (!t.isActive()) {

@@ -5,7 +5,10 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "platform/qt/qt_adapters.h"
+#include "platform/qt/system_clock.h"
+
+#include "platform/posix/code_page_path.h"
+#include "platform/qt/code_page_text.h"
 
 namespace hangarnet {
 namespace {
@@ -24,7 +27,7 @@ QString WithoutTimeZone(const QString& format) {
 
 }  // namespace
 
-SystemClock::SystemClock() : text_(std::make_shared<CodePageText>(kDefaultAdapterCodePage)) {}
+SystemClock::SystemClock() : text_(std::make_shared<CodePageText>(kDefaultCodePage)) {}
 
 SystemClock::~SystemClock() = default;
 

@@ -37,7 +37,7 @@ void PaintScrollBarDark(QScrollBar* bar) {
 }
 }  // namespace
 
-TChatView::TChatView(QWidget* parent, ChatTextConverter convert)
+ChatView::ChatView(QWidget* parent, ChatTextConverter convert)
     : QAbstractScrollArea(parent),
       convert_(std::move(convert)),
       font_(SerifFont(13, false, false)),
@@ -55,11 +55,11 @@ TChatView::TChatView(QWidget* parent, ChatTextConverter convert)
     });
 }
 
-TChatView::~TChatView() {
+ChatView::~ChatView() {
     if (document_) document_->SetListener(nullptr);
 }
 
-void TChatView::SetDocument(ChatDocument* document) {
+void ChatView::SetDocument(ChatDocument* document) {
     if (document_) document_->SetListener(nullptr);
     document_ = document;
     Cleared();
@@ -70,11 +70,11 @@ void TChatView::SetDocument(ChatDocument* document) {
         PieceAdded(*it);
 }
 
-int TChatView::ContentWidth() const {
+int ChatView::ContentWidth() const {
     return std::max(1, viewport()->width() - kMarginLeft - kMarginRight);
 }
 
-const ChatPieceLayout& TChatView::LayoutOf(const ChatPiece& piece) {
+const ChatPieceLayout& ChatView::LayoutOf(const ChatPiece& piece) {
     if (ChatPieceLayout* cached = layouts_.object(&piece)) return *cached;
     auto* layout =
         new ChatPieceLayout(LayoutChatPiece(piece, ContentWidth(), font_, pictures_, convert_));
@@ -82,7 +82,7 @@ const ChatPieceLayout& TChatView::LayoutOf(const ChatPiece& piece) {
     return *layout;
 }
 
-void TChatView::PieceAdded(const ChatPiece& piece) {
+void ChatView::PieceAdded(const ChatPiece& piece) {
     const int height = LayoutOf(piece).height;
     pieces_.push_back(&piece);
     bottoms_.push_back((bottoms_.empty() ? 0 : bottoms_.back()) + height);
@@ -95,7 +95,7 @@ void TChatView::PieceAdded(const ChatPiece& piece) {
     viewport()->update();
 }
 
-void TChatView::Cleared() {
+void ChatView::Cleared() {
     pieces_.clear();
     bottoms_.clear();
     layouts_.clear();
@@ -105,11 +105,11 @@ void TChatView::Cleared() {
     viewport()->update();
 }
 
-std::int64_t TChatView::ContentHeight() const {
+std::int64_t ChatView::ContentHeight() const {
     return kMarginTop + (bottoms_.empty() ? 0 : bottoms_.back()) + kMarginBottom;
 }
 
-void TChatView::UpdateScrollRange() {
+void ChatView::UpdateScrollRange() {
     const std::int64_t range = ContentHeight() - viewport()->height();
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, static_cast<int>(std::clamp<std::int64_t>(range, 0, INT32_MAX)));
@@ -117,18 +117,18 @@ void TChatView::UpdateScrollRange() {
     bar->setSingleStep(QFontMetrics(font_).height());
 }
 
-std::int64_t TChatView::TopOf(std::size_t index) const {
+std::int64_t ChatView::TopOf(std::size_t index) const {
     return bottoms_.back() - bottoms_[index];
 }
 
-std::size_t TChatView::IndexAt(std::int64_t y) const {
+std::size_t ChatView::IndexAt(std::int64_t y) const {
     // Piece i covers [total - bottoms_[i], total - bottoms_[i - 1]).
     const std::int64_t from_bottom = bottoms_.back() - y;
     const auto it = std::upper_bound(bottoms_.begin(), bottoms_.end(), from_bottom - 1);
     return static_cast<std::size_t>(it - bottoms_.begin());
 }
 
-void TChatView::paintEvent(QPaintEvent* event) {
+void ChatView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), Qt::black);
     painted_pictures_.clear();
@@ -165,14 +165,14 @@ void TChatView::paintEvent(QPaintEvent* event) {
     }
 }
 
-const ChatPiece* TChatView::PieceAt(QPoint viewport_point) const {
+const ChatPiece* ChatView::PieceAt(QPoint viewport_point) const {
     if (pieces_.empty()) return nullptr;
     const std::int64_t y = verticalScrollBar()->value() + viewport_point.y() - kMarginTop;
     if (y < 0 || y >= bottoms_.back()) return nullptr;
     return pieces_[IndexAt(y)];
 }
 
-QString TChatView::LinkAt(QPoint viewport_point) {
+QString ChatView::LinkAt(QPoint viewport_point) {
     const ChatPiece* piece = PieceAt(viewport_point);
     if (!piece || piece->link.empty()) return {};
     const std::size_t index =
@@ -183,25 +183,25 @@ QString TChatView::LinkAt(QPoint viewport_point) {
     return layout.link_box.translated(origin).contains(viewport_point) ? layout.link : QString();
 }
 
-void TChatView::mousePressEvent(QMouseEvent* event) {
+void ChatView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
     const QString link = LinkAt(event->position().toPoint());
     if (!link.isEmpty()) Q_EMIT linkActivated(link);
 }
 
-void TChatView::mouseMoveEvent(QMouseEvent* event) {
+void ChatView::mouseMoveEvent(QMouseEvent* event) {
     viewport()->setCursor(LinkAt(event->position().toPoint()).isEmpty() ? Qt::ArrowCursor
                                                                         : Qt::PointingHandCursor);
 }
 
-void TChatView::resizeEvent(QResizeEvent* event) {
+void ChatView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     if (viewport()->width() != laid_out_width_) Relayout();
     UpdateScrollRange();
 }
 
-void TChatView::Relayout() {
+void ChatView::Relayout() {
     // The width changed: every height is measured again.
     laid_out_width_ = viewport()->width();
     layouts_.clear();
@@ -212,7 +212,7 @@ void TChatView::Relayout() {
     }
 }
 
-void TChatView::scrollContentsBy(int, int) {
+void ChatView::scrollContentsBy(int, int) {
     viewport()->update();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// WebPage, the chat view: paints the chat document's pieces itself, newest at the top, one laid
+// chat_view, the chat view: paints the chat document's pieces itself, newest at the top, one laid
 // out item per piece. It keeps only each piece's height (and a running total) for the whole
 // history and lays out just the pieces it paints, with a cache of recent layouts, so adding a
 // line costs the same at 100,000 lines as at 10. A click on a linked picture reports its link.
@@ -17,11 +17,11 @@
 
 namespace hangarnet {
 
-class TChatView : public QAbstractScrollArea, public ChatListener {
+class ChatView : public QAbstractScrollArea, public ChatListener {
     Q_OBJECT
   public:
-    TChatView(QWidget* parent, ChatTextConverter convert);
-    ~TChatView() override;
+    ChatView(QWidget* parent, ChatTextConverter convert);
+    ~ChatView() override;
 
     // Shows the document and follows its changes.
     void SetDocument(ChatDocument* document);

@@ -1,5 +1,5 @@
 #pragma once
-// ShapeColor: a small rectangle with a grey outline, filled with the chat colour. A press of any
+// colour_swatch: a small rectangle with a grey outline, filled with the chat colour. A press of any
 // mouse button on it is reported.
 
 #include <QColor>
@@ -7,10 +7,10 @@
 
 namespace hangarnet {
 
-class TShapeColor : public QWidget {
+class ColourSwatch : public QWidget {
     Q_OBJECT
   public:
-    explicit TShapeColor(QWidget* parent);
+    explicit ColourSwatch(QWidget* parent);
     void SetFill(const QColor& colour);
     QColor Fill() const { return fill_; }
 

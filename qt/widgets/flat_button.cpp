@@ -6,7 +6,7 @@
 
 namespace hangarnet {
 
-TSpeedButton::TSpeedButton(QWidget* parent, int tag, const QPixmap& glyph, const QString& caption)
+FlatButton::FlatButton(QWidget* parent, int tag, const QPixmap& glyph, const QString& caption)
     : QAbstractButton(parent), glyph_(glyph), tag_(tag) {
     setText(caption);
     setFocusPolicy(Qt::NoFocus);
@@ -14,7 +14,7 @@ TSpeedButton::TSpeedButton(QWidget* parent, int tag, const QPixmap& glyph, const
     setFont(SansFont(11));
 }
 
-void TSpeedButton::paintEvent(QPaintEvent*) {
+void FlatButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect r = rect();
     const int shift = isDown() ? 1 : 0;

@@ -7,10 +7,10 @@
 
 namespace hangarnet {
 
-class TSpeedButton : public QAbstractButton {
+class FlatButton : public QAbstractButton {
     Q_OBJECT
   public:
-    TSpeedButton(QWidget* parent, int tag, const QPixmap& glyph, const QString& caption = {});
+    FlatButton(QWidget* parent, int tag, const QPixmap& glyph, const QString& caption = {});
     int tag() const { return tag_; }
 
   protected:

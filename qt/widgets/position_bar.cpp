@@ -6,19 +6,19 @@
 
 namespace hangarnet {
 
-TVsProgressBar::TVsProgressBar(QWidget* parent, const QPixmap& piece)
+PositionBar::PositionBar(QWidget* parent, const QPixmap& piece)
     : QWidget(parent), piece_(piece) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TVsProgressBar::SetValue(int value) {
+void PositionBar::SetValue(int value) {
     value = std::clamp(value, 0, 100);
     if (value == value_) return;
     value_ = value;
     update();
 }
 
-void TVsProgressBar::paintEvent(QPaintEvent*) {
+void PositionBar::paintEvent(QPaintEvent*) {
     if (piece_.isNull()) return;
     QPainter painter(this);
     painter.drawTiledPixmap(QRect(0, 0, PaintedWidth(), height()), piece_);

@@ -1,5 +1,5 @@
 #pragma once
-// VsProgressBar1: a value from 0 to 100 painted as that share of the width, from the left, with
+// list_position_bar: a value from 0 to 100 painted as that share of the width, from the left, with
 // a piece of bitmap repeated along it.
 
 #include <QPixmap>
@@ -7,10 +7,10 @@
 
 namespace hangarnet {
 
-class TVsProgressBar : public QWidget {
+class PositionBar : public QWidget {
     Q_OBJECT
   public:
-    TVsProgressBar(QWidget* parent, const QPixmap& piece);
+    PositionBar(QWidget* parent, const QPixmap& piece);
     void SetValue(int value);
     int Value() const { return value_; }
     // Pixels painted: width x value / 100, cut to a whole pixel.

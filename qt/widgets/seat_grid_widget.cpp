@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/qt/qt_adapters.h"
-#include "core/lobby_client.h"
+#include "core/lobby/lobby_state.h"
+#include "platform/qt/code_page_text.h"
 #include "qt/widgets/skin.h"
 
 namespace hangarnet {
@@ -16,7 +16,7 @@ constexpr int kEdgeGrip = 2;  // pixels either side of a column edge that grab i
 constexpr int kTextMargin = 2;
 }  // namespace
 
-TSeatGrid::TSeatGrid(QWidget* parent, int tag, const Lobby& lobby, const Skin& skin,
+SeatGridWidget::SeatGridWidget(QWidget* parent, int tag, const LobbyState& lobby, const Skin& skin,
                      const CodePageText& text)
     : QWidget(parent), tag_(tag), lobby_(lobby), skin_(skin), text_(text) {
     std::copy(std::begin(kGridColumnWidths), std::end(kGridColumnWidths), widths_.begin());
@@ -26,24 +26,24 @@ TSeatGrid::TSeatGrid(QWidget* parent, int tag, const Lobby& lobby, const Skin& s
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-int TSeatGrid::Rows() const {
-    return GridRows(lobby_.slots().LimitOf(SlotOfGrid(tag_)));
+int SeatGridWidget::Rows() const {
+    return GridRows(lobby_.slot_state().LimitOf(SlotOfGrid(tag_)));
 }
 
-void TSeatGrid::Refresh() {
-    const int height = GridHeight(lobby_.slots().LimitOf(SlotOfGrid(tag_)));
+void SeatGridWidget::Refresh() {
+    const int height = GridHeight(lobby_.slot_state().LimitOf(SlotOfGrid(tag_)));
     if (height != this->height()) setFixedHeight(height);
     update();
 }
 
-int TSeatGrid::ColumnLeft(int column) const {
+int SeatGridWidget::ColumnLeft(int column) const {
     int left = 0;
     for (int c = 0; c < column; ++c)
         left += widths_[static_cast<std::size_t>(c)];
     return left;
 }
 
-int TSeatGrid::EdgeAt(int x) const {
+int SeatGridWidget::EdgeAt(int x) const {
     for (int c = 0; c < kGridColumns; ++c) {
         const int edge = ColumnLeft(c + 1);
         if (x >= edge - kEdgeGrip && x <= edge + kEdgeGrip) return c;
@@ -51,7 +51,7 @@ int TSeatGrid::EdgeAt(int x) const {
     return -1;
 }
 
-void TSeatGrid::paintEvent(QPaintEvent* event) {
+void SeatGridWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
     const int rows = Rows();
@@ -67,8 +67,8 @@ void TSeatGrid::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TSeatGrid::PaintCell(QPainter& painter, int column, int row) {
-    const CellView cell = DescribeCell(lobby_.seats(), lobby_.slots(), tag_, column, row);
+void SeatGridWidget::PaintCell(QPainter& painter, int column, int row) {
+    const CellView cell = DescribeCell(lobby_.seats(), lobby_.slot_state(), tag_, column, row);
     const QRect rect(ColumnLeft(column), row * kGridRowHeight,
                      widths_[static_cast<std::size_t>(column)], kGridRowHeight);
     if (cell.strip != RowStrip::None) {
@@ -95,7 +95,7 @@ void TSeatGrid::PaintCell(QPainter& painter, int column, int row) {
     painter.restore();
 }
 
-void TSeatGrid::mousePressEvent(QMouseEvent* event) {
+void SeatGridWidget::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
@@ -108,7 +108,7 @@ void TSeatGrid::mousePressEvent(QMouseEvent* event) {
     Q_EMIT rowClicked(tag_, row);
 }
 
-void TSeatGrid::mouseMoveEvent(QMouseEvent* event) {
+void SeatGridWidget::mouseMoveEvent(QMouseEvent* event) {
     const int x = event->position().toPoint().x();
     if (resizing_ >= 0) {
         widths_[static_cast<std::size_t>(resizing_)] = std::max(1, x - ColumnLeft(resizing_));
@@ -118,7 +118,7 @@ void TSeatGrid::mouseMoveEvent(QMouseEvent* event) {
     setCursor(EdgeAt(x) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
 }
 
-void TSeatGrid::mouseReleaseEvent(QMouseEvent* event) {
+void SeatGridWidget::mouseReleaseEvent(QMouseEvent* event) {
     resizing_ = -1;
     event->accept();
 }

@@ -13,13 +13,13 @@
 namespace hangarnet {
 
 class CodePageText;
-class Lobby;
+class LobbyState;
 class Skin;
 
-class TSeatGrid : public QWidget {
+class SeatGridWidget : public QWidget {
     Q_OBJECT
   public:
-    TSeatGrid(QWidget* parent, int tag, const Lobby& lobby, const Skin& skin,
+    SeatGridWidget(QWidget* parent, int tag, const LobbyState& lobby, const Skin& skin,
               const CodePageText& text);
 
     int tag() const { return tag_; }
@@ -44,7 +44,7 @@ class TSeatGrid : public QWidget {
     void PaintCell(QPainter& painter, int column, int row);
 
     int tag_;
-    const Lobby& lobby_;
+    const LobbyState& lobby_;
     const Skin& skin_;
     const CodePageText& text_;
     std::array<int, kGridColumns> widths_;

@@ -4,22 +4,22 @@
 
 namespace hangarnet {
 
-TVsLabel::TVsLabel(QWidget* parent) : QLabel(parent) {
+SkinLabel::SkinLabel(QWidget* parent) : QLabel(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
     setTextFormat(Qt::PlainText);
 }
 
-void TVsLabel::mousePressEvent(QMouseEvent* event) {
+void SkinLabel::mousePressEvent(QMouseEvent* event) {
     drag_.Press(this, event);
     event->accept();
 }
 
-void TVsLabel::mouseMoveEvent(QMouseEvent* event) {
+void SkinLabel::mouseMoveEvent(QMouseEvent* event) {
     drag_.Move(event);
 }
 
-void TVsLabel::mouseReleaseEvent(QMouseEvent* event) {
+void SkinLabel::mouseReleaseEvent(QMouseEvent* event) {
     drag_.Release();
     event->accept();
 }

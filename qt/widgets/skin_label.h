@@ -1,5 +1,5 @@
 #pragma once
-// TVsLabel: text drawn straight onto the skin, with no box of its own. Like the background, a
+// SkinLabel: text drawn straight onto the skin, with no box of its own. Like the background, a
 // left press on it starts moving the window.
 
 #include <QLabel>
@@ -8,10 +8,10 @@
 
 namespace hangarnet {
 
-class TVsLabel : public QLabel {
+class SkinLabel : public QLabel {
     Q_OBJECT
   public:
-    explicit TVsLabel(QWidget* parent);
+    explicit SkinLabel(QWidget* parent);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

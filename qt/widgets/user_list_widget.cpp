@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-#include "platform/qt/qt_adapters.h"
-#include "core/lobby_client.h"
+#include "core/lobby/lobby_state.h"
+#include "core/lobby/user_list.h"
+#include "platform/qt/code_page_text.h"
 #include "qt/widgets/skin.h"
 
 namespace hangarnet {
@@ -15,16 +16,16 @@ namespace {
 constexpr int kTextMargin = 2;
 }
 
-TUserList::TUserList(QWidget* parent, const Lobby& lobby, const Skin& skin,
-                     const CodePageText& text)
-    : QWidget(parent), lobby_(lobby), skin_(skin), text_(text) {
+UserListWidget::UserListWidget(QWidget* parent, const LobbyState& lobby, const UserList& selection,
+                               const Skin& skin, const CodePageText& text)
+    : QWidget(parent), lobby_(lobby), selection_(selection), skin_(skin), text_(text) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(SansFont(11));
 }
 
-void TUserList::FollowSelection() {
-    const int row = lobby_.user_list().Row;
+void UserListWidget::FollowSelection() {
+    const int row = selection_.SelectedRow();
     const int visible = std::max(1, FullyVisibleRows());
     if (row < top_row_) top_row_ = row;
     if (row >= top_row_ + visible) top_row_ = row - visible + 1;
@@ -32,21 +33,21 @@ void TUserList::FollowSelection() {
     update();
 }
 
-void TUserList::paintEvent(QPaintEvent*) {
+void UserListWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     for (int y = 0, row = top_row_; y < height() && row < kUserListRows; y += kUserRowHeight, ++row)
         PaintRow(painter, row, y);
 }
 
-void TUserList::PaintRow(QPainter& painter, int row, int y) {
+void UserListWidget::PaintRow(QPainter& painter, int row, int y) {
     const QRect nick_cell(0, y, kUserNickWidth, kUserRowHeight);
     const QRect state_cell(kUserNickWidth, y, width() - kUserNickWidth, kUserRowHeight);
     for (const QRect& cell : {nick_cell, state_cell})
         PaintTiled(painter, skin_.user_row, width(), height(),
                    PixelRect{cell.x(), cell.y(), cell.width(), cell.height()});
 
-    if (row == lobby_.user_list().Row) {
+    if (row == selection_.SelectedRow()) {
         // The selection mark the grid adds: a tint over the strip, so the row the menu acts on
         // shows.
         QColor tint = palette().color(QPalette::Highlight);
@@ -71,26 +72,26 @@ void TUserList::PaintRow(QPainter& painter, int row, int y) {
                  label.host_colour ? ToQColor(kColourGameHost) : QColor(Qt::white));
         }
     }
-    if (hasFocus() && row == lobby_.user_list().Row) {
+    if (hasFocus() && row == selection_.SelectedRow()) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
         painter.drawRect(nick_cell.adjusted(0, 0, -1, -1));
     }
 }
 
-void TUserList::mousePressEvent(QMouseEvent* event) {
+void UserListWidget::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
     const int row = RowAt(event->position().toPoint().y());
     if (row >= 0 && row < kUserListRows) Q_EMIT rowClicked(row);
 }
 
-void TUserList::mouseReleaseEvent(QMouseEvent* event) {
+void UserListWidget::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     Q_EMIT mouseReleased();
 }
 
-void TUserList::keyPressEvent(QKeyEvent* event) {
-    const int row = lobby_.user_list().Row;
+void UserListWidget::keyPressEvent(QKeyEvent* event) {
+    const int row = selection_.SelectedRow();
     const int page = std::max(1, FullyVisibleRows() - 1);
     int target = row;
     switch (event->key()) {
@@ -121,12 +122,12 @@ void TUserList::keyPressEvent(QKeyEvent* event) {
     if (target != row) Q_EMIT rowClicked(target);
 }
 
-void TUserList::focusInEvent(QFocusEvent* event) {
+void UserListWidget::focusInEvent(QFocusEvent* event) {
     update();
     QWidget::focusInEvent(event);
 }
 
-void TUserList::focusOutEvent(QFocusEvent* event) {
+void UserListWidget::focusOutEvent(QFocusEvent* event) {
     update();
     QWidget::focusOutEvent(event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// RxDrawGridAll, the lobby user list: 40 rows of 14 pixels, the nick and the state label of
+// user_list, the lobby user list: 40 rows of 14 pixels, the nick and the state label of
 // roster entry r in row r. The selected row is the core's; only the left button moves it (to the
 // row under the pointer when it goes down), the keys move it too, and any button's release is
 // reported so the core can open the user menu. The list scrolls to keep the selection in view.
@@ -9,16 +9,18 @@
 namespace hangarnet {
 
 class CodePageText;
-class Lobby;
+class LobbyState;
+class UserList;
 class Skin;
 
 inline constexpr int kUserRowHeight = 14;
 inline constexpr int kUserNickWidth = 103;
 
-class TUserList : public QWidget {
+class UserListWidget : public QWidget {
     Q_OBJECT
   public:
-    TUserList(QWidget* parent, const Lobby& lobby, const Skin& skin, const CodePageText& text);
+    UserListWidget(QWidget* parent, const LobbyState& lobby, const UserList& selection,
+                   const Skin& skin, const CodePageText& text);
 
     int TopRow() const { return top_row_; }
     int RowAt(int y) const { return top_row_ + y / kUserRowHeight; }
@@ -42,7 +44,8 @@ class TUserList : public QWidget {
     int FullyVisibleRows() const { return height() / kUserRowHeight; }
     void PaintRow(QPainter& painter, int row, int y);
 
-    const Lobby& lobby_;
+    const LobbyState& lobby_;
+    const UserList& selection_;
     const Skin& skin_;
     const CodePageText& text_;
     int top_row_ = 0;

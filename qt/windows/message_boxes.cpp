@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
-#include "platform/qt/qt_adapters.h"
+#include "platform/qt/code_page_text.h"
 
 namespace hangarnet {
 

@@ -9,9 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-#include <exception>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class QWidget;
@@ -56,18 +54,6 @@ class ErrorPresenter : public QObject {
     // otherwise lobby bytes in the code page.
     void ShowError(std::string_view text);
     void ShowErrorText(const QString& text);
-
-    // Runs an event handler; whatever it throws is shown as an error and goes no further.
-    template <class Handler>
-    void Run(Handler&& handler) noexcept {
-        try {
-            std::forward<Handler>(handler)();
-        } catch (const std::exception& e) {
-            ShowError(std::string_view(e.what()));
-        } catch (...) {
-            ShowErrorText(QStringLiteral("Unknown error"));
-        }
-    }
 
     // The open error box, if any.
     QMessageBox* Box() const { return box_; }

@@ -10,9 +10,10 @@
 
 #include <algorithm>
 
-#include "platform/qt/qt_adapters.h"
-#include "core/lobby_client.h"
-#include "qt/windows/message_boxes.h"
+#include "core/chat/pager.h"
+#include "core/event_boundary.h"
+#include "platform/qt/code_page_text.h"
+#include "qt/widgets/enter_key.h"
 
 namespace hangarnet {
 
@@ -22,21 +23,11 @@ constexpr int kClientWidth = 302;  // an outer size of about 310 by 271
 constexpr int kClientHeight = 246;
 constexpr int kTopPanelHeight = 84;
 
-bool IsEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-// The character an Enter key press types: Ctrl+Enter gives a line feed, Enter alone or with
-// Shift or Alt a carriage return.
-char EnterCharacter(const QKeyEvent* key) {
-    return key->modifiers().testFlag(Qt::ControlModifier) ? '\n' : kEnterKey;
-}
-
 }  // namespace
 
-TFormPager::TFormPager(Lobby& lobby, const CodePageText& text, ErrorPresenter& errors,
-                       QWidget* parent)
-    : QWidget(parent, Qt::Tool), lobby_(lobby), text_(text), errors_(errors) {
+PagerWindow::PagerWindow(Pager& pager, const CodePageText& text, EventBoundary& boundary,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Tool), pager_(pager), text_(text), boundary_(boundary) {
     setObjectName(QStringLiteral("FormPager"));
     setWindowTitle(QStringLiteral("Pager"));
     BuildControls();
@@ -45,7 +36,7 @@ TFormPager::TFormPager(Lobby& lobby, const CodePageText& text, ErrorPresenter& e
     Refresh();
 }
 
-void TFormPager::BuildControls() {
+void PagerWindow::BuildControls() {
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
@@ -122,26 +113,26 @@ void TFormPager::BuildControls() {
     memo_msg_->installEventFilter(this);
 
     connect(edit_to_, &QLineEdit::textEdited, this,
-            [this](const QString& to) { lobby_.EditToChange(text_.FromQString(to)); });
+            [this](const QString& to) { pager_.SetRecipient(text_.FromQString(to)); });
     connect(memo_msg_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!painting_) lobby_.MemoMsgChange(text_.FromQString(memo_msg_->toPlainText()));
+        if (!painting_) pager_.SetMessage(text_.FromQString(memo_msg_->toPlainText()));
     });
     connect(send_, &QToolButton::clicked, this, [this] {
-        errors_.Run([this] { lobby_.SpeedButtonRunClick(); });
+        boundary_.Run([this] { pager_.Send(); });
         Refresh();
     });
     connect(clear_, &QToolButton::clicked, this, [this] {
-        errors_.Run([this] { lobby_.SpeedButton2Click(); });
+        boundary_.Run([this] { pager_.Clear(); });
         Refresh();
     });
 }
 
-void TFormPager::Refresh() {
-    const PagerState& pager = lobby_.pager();
+void PagerWindow::Refresh() {
+    const PagerState& pager = pager_.State();
     painting_ = true;
-    const QString to = text_.ToQString(pager.EditTo);
+    const QString to = text_.ToQString(pager.recipient);
     if (edit_to_->text() != to) edit_to_->setText(to);
-    const QString memo = text_.ToQString(pager.MemoMsg);
+    const QString memo = text_.ToQString(pager.message);
     if (memo_msg_->toPlainText() != memo) {
         memo_msg_->setPlainText(memo);
         memo_msg_->moveCursor(QTextCursor::End);
@@ -150,10 +141,10 @@ void TFormPager::Refresh() {
     painting_ = false;
 }
 
-void TFormPager::RefreshLog() {
+void PagerWindow::RefreshLog() {
     // The log only grows, or is emptied by "Clear": new entries are appended, anything else
     // rebuilds it.
-    const std::vector<std::string>& log = lobby_.pager().Log;
+    const std::vector<std::string>& log = pager_.State().log;
     const bool extends =
         log_lines_ <= log.size() && (log_lines_ == 0 || log[log_lines_ - 1] == last_entry_);
     if (!extends) {
@@ -165,7 +156,7 @@ void TFormPager::RefreshLog() {
     if (log_lines_ > 0) last_entry_ = log[log_lines_ - 1];
 }
 
-void TFormPager::ShowAndActivate() {
+void PagerWindow::ShowAndActivate() {
     if (!placed_) {
         placed_ = true;
         if (const QScreen* desktop = screen())
@@ -176,41 +167,43 @@ void TFormPager::ShowAndActivate() {
     activateWindow();
 }
 
-void TFormPager::FocusMemo() {
+void PagerWindow::FocusMemo() {
     memo_msg_->setFocus(Qt::OtherFocusReason);
 }
 
-bool TFormPager::event(QEvent* event) {
+bool PagerWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
-        errors_.Run([this] { lobby_.PagerFormActivate(); });
+        boundary_.Run([this] { pager_.OnWindowActivated(); });
     return QWidget::event(event);
 }
 
-bool TFormPager::eventFilter(QObject* watched, QEvent* event) {
+bool PagerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_to_) return EditToKey(event);
     if (watched == memo_msg_) return MemoMsgKey(event);
     return QWidget::eventFilter(watched, event);
 }
 
-bool TFormPager::EditToKey(QEvent* event) {
+bool PagerWindow::EditToKey(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!IsEnter(key)) return false;
-    if (lobby_.EditToKeyPress(EnterCharacter(key))) FocusMemo();
+    if (!IsEnterKey(key)) return false;
+    if (TypesCarriageReturn(key)) FocusMemo();
     return true;
 }
 
-bool TFormPager::MemoMsgKey(QEvent* event) {
+bool PagerWindow::MemoMsgKey(QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!IsEnter(key)) return false;
+    if (!IsEnterKey(key)) return false;
     // A held key sends once: its repeats neither send nor empty the box.
     if (key->isAutoRepeat()) return true;
     if (event->type() == QEvent::KeyPress) {
         // The line break is never typed: Enter sends, and the release empties the box anyway.
-        errors_.Run([&] { lobby_.MemoMsgKeyPress(EnterCharacter(key)); });
+        if (TypesCarriageReturn(key)) boundary_.Run([this] { pager_.Send(); });
     } else {
-        errors_.Run([this] { lobby_.MemoMsgKeyUp(kEnterKey); });
+        // The release of Enter, with any modifier, empties the box: it takes away the line
+        // break the key would have put there after the message was sent.
+        boundary_.Run([this] { pager_.OnEnterReleased(); });
     }
     Refresh();
     return true;

@@ -1,7 +1,7 @@
 #pragma once
-// The pager window (FormPager): private messages to one user and the log of the run's pager
-// messages. It forwards typing and keys to the Lobby's pager handlers and paints lobby.pager().
-// It lives for the whole run; closing it only hides it.
+// The pager window: private messages to one user and the log of the run's pager messages. It
+// forwards typing and keys to the pager and paints its state. It lives for the whole run;
+// closing it only hides it.
 
 #include <QWidget>
 
@@ -16,16 +16,16 @@ class QToolButton;
 namespace hangarnet {
 
 class CodePageText;
-class ErrorPresenter;
-class Lobby;
+class EventBoundary;
+class Pager;
 
-class TFormPager : public QWidget {
+class PagerWindow : public QWidget {
     Q_OBJECT
   public:
-    TFormPager(Lobby& lobby, const CodePageText& text, ErrorPresenter& errors,
-               QWidget* parent = nullptr);
+    PagerWindow(Pager& pager, const CodePageText& text, EventBoundary& boundary,
+                QWidget* parent = nullptr);
 
-    // Paints the recipient, the message box and the log from lobby.pager().
+    // Paints the recipient, the message box and the log from the pager's state.
     void Refresh();
     // Shows the window (centred on the desktop the first time), in front and active.
     void ShowAndActivate();
@@ -42,15 +42,15 @@ class TFormPager : public QWidget {
     bool MemoMsgKey(QEvent* event);
     void RefreshLog();
 
-    Lobby& lobby_;
+    Pager& pager_;
     const CodePageText& text_;
-    ErrorPresenter& errors_;
+    EventBoundary& boundary_;
 
     QLineEdit* edit_to_ = nullptr;
     QPlainTextEdit* memo_msg_ = nullptr;
-    QPlainTextEdit* log_ = nullptr;  // RxRichEditMsg
-    QToolButton* send_ = nullptr;    // SpeedButtonRun
-    QToolButton* clear_ = nullptr;   // SpeedButton2
+    QPlainTextEdit* log_ = nullptr;
+    QToolButton* send_ = nullptr;
+    QToolButton* clear_ = nullptr;
 
     std::size_t log_lines_ = 0;  // log entries on screen
     std::string last_entry_;     // the last of them

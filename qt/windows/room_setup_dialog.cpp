@@ -18,9 +18,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/qt/qt_adapters.h"
-#include "core/lobby_client.h"
-#include "qt/windows/message_boxes.h"
+#include "core/event_boundary.h"
+#include "core/game/room_setup.h"
+#include "platform/qt/code_page_text.h"
+#include "qt/widgets/enter_key.h"
 
 namespace hangarnet {
 
@@ -35,23 +36,24 @@ constexpr QSize kFrameGuess(8, 30);
 
 }  // namespace
 
-TFormRun::TFormRun(Lobby& lobby, const CodePageText& text, ErrorPresenter& errors, QWidget* parent)
+RoomSetupDialog::RoomSetupDialog(RoomSetup& room, const CodePageText& text, EventBoundary& boundary,
+                                 QWidget* parent)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      lobby_(lobby),
+      room_(room),
       text_(text),
-      errors_(errors) {
+      boundary_(boundary) {
     setObjectName(QStringLiteral("FormRun"));
     setWindowTitle(QStringLiteral("FormRun"));
     setFixedSize(kClientWidth, kClientHeight);
     BuildControls();
     live_ = new QTimer(this);
     live_->setInterval(kLiveRepaintMs);
-    connect(live_, &QTimer::timeout, this, &TFormRun::Refresh);
+    connect(live_, &QTimer::timeout, this, &RoomSetupDialog::Refresh);
     Refresh();
 }
 
-void TFormRun::BuildControls() {
+void RoomSetupDialog::BuildControls() {
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
@@ -141,33 +143,33 @@ void TFormRun::BuildControls() {
                        "QProgressBar::chunk { background: #2f7fdc; }"));
 
     connect(edit_room_, &QLineEdit::textEdited, this,
-            [this](const QString& name) { lobby_.room().SetRoomName(text_.FromQString(name)); });
+            [this](const QString& name) { room_.SetRoomName(text_.FromQString(name)); });
     connect(combo_max_, &QComboBox::activated, this, [this](int index) {
-        errors_.Run([&] { lobby_.ComboBoxMaxChange(index); });
+        boundary_.Run([&] { room_.PickLimit(index); });
         Refresh();
     });
     connect(coop_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !painting_) lobby_.room().SetGameType(GameType::Coop);
+        if (on && !painting_) room_.SetGameType(GameType::Coop);
     });
     connect(dogfight_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !painting_) lobby_.room().SetGameType(GameType::Dogfight);
+        if (on && !painting_) room_.SetGameType(GameType::Dogfight);
     });
     connect(mis_num_, &QSpinBox::valueChanged, this, [this](int number) {
-        if (!painting_) errors_.Run([&] { lobby_.room().SetMisNum(number); });
+        if (!painting_) boundary_.Run([&] { room_.SetMissionNumber(number); });
     });
-    connect(load_, &QToolButton::clicked, this, &TFormRun::LoadMission);
+    connect(load_, &QToolButton::clicked, this, &RoomSetupDialog::LoadMission);
     connect(run_, &QToolButton::clicked, this, [this] {
-        errors_.Run([this] { lobby_.room().SpeedButton1Click(); });
+        boundary_.Run([this] { room_.Confirm(); });
         accept();
     });
     mis_num_->installEventFilter(this);
 }
 
-void TFormRun::Refresh() {
-    const RoomSetup& room = lobby_.room();
+void RoomSetupDialog::Refresh() {
+    const RoomState& room = room_.State();
     painting_ = true;
     QStringList items;
-    for (const std::string& item : room.LimitItems())
+    for (const std::string& item : room.limit_items)
         items << text_.ToQString(item);
     QStringList shown;
     for (int i = 0; i < combo_max_->count(); ++i)
@@ -176,21 +178,21 @@ void TFormRun::Refresh() {
         combo_max_->clear();
         combo_max_->addItems(items);
     }
-    if (combo_max_->currentIndex() != room.LimitIndex())
-        combo_max_->setCurrentIndex(room.LimitIndex());
+    if (combo_max_->currentIndex() != room.limit_index)
+        combo_max_->setCurrentIndex(room.limit_index);
 
-    const QString name = text_.ToQString(room.RoomName());
+    const QString name = text_.ToQString(room.room_name);
     if (edit_room_->text() != name) edit_room_->setText(name);
-    (room.TypeGameIndex() == 0 ? coop_ : dogfight_)->setChecked(true);
-    if (mis_num_->value() != room.MisNum()) mis_num_->setValue(room.MisNum());
+    (room.game_type == GameType::Coop ? coop_ : dogfight_)->setChecked(true);
+    if (mis_num_->value() != room.mission_number) mis_num_->setValue(room.mission_number);
 
-    ShowStatus(text_.ToQString(room.StatusText()));
-    gauge_->setValue(room.GaugeValue());
-    load_->setEnabled(room.LoadEnabled());
+    ShowStatus(text_.ToQString(room.status));
+    gauge_->setValue(room.progress);
+    load_->setEnabled(room.download_enabled);
     painting_ = false;
 }
 
-void TFormRun::ShowStatus(const QString& status) {
+void RoomSetupDialog::ShowStatus(const QString& status) {
     if (status_->toolTip() == status) return;
     // The window is narrow: a long progress text gets a smaller or narrower font before it is
     // cut, and the whole text stays in the tooltip.
@@ -208,7 +210,7 @@ void TFormRun::ShowStatus(const QString& status) {
     status_->setToolTip(status);
 }
 
-int TFormRun::ExecAt(QPoint top_left) {
+int RoomSetupDialog::ExecAt(QPoint top_left) {
     Refresh();
     // Top-left corner at the point, but the whole window on the screen under it.
     const QScreen* desktop = QGuiApplication::screenAt(top_left);
@@ -227,39 +229,36 @@ int TFormRun::ExecAt(QPoint top_left) {
     return exec();
 }
 
-void TFormRun::done(int result) {
-    errors_.Run([this] { lobby_.RoomFormClose(); });
+void RoomSetupDialog::done(int result) {
+    boundary_.Run([this] { room_.Close(); });
     QDialog::done(result);
 }
 
-void TFormRun::LoadMission() {
-    errors_.Run([this] { lobby_.room().RxSpeedButtonLoadClick(lobby_.mission_source()); });
+void RoomSetupDialog::LoadMission() {
+    boundary_.Run([this] { room_.DownloadMission(); });
     Refresh();
 }
 
-void TFormRun::showEvent(QShowEvent* event) {
+void RoomSetupDialog::showEvent(QShowEvent* event) {
     Refresh();
     live_->start();
     QDialog::showEvent(event);
 }
 
-void TFormRun::hideEvent(QHideEvent* event) {
+void RoomSetupDialog::hideEvent(QHideEvent* event) {
     live_->stop();
     QDialog::hideEvent(event);
 }
 
-bool TFormRun::eventFilter(QObject* watched, QEvent* event) {
+bool RoomSetupDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mis_num_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Ctrl+Enter types a line feed, not the Enter character, and starts nothing.
-            const char typed = key->modifiers().testFlag(Qt::ControlModifier) ? '\n' : kEnterKey;
+        // Enter starts the download; Ctrl+Enter starts nothing and is left to the field.
+        if (TypesCarriageReturn(key)) {
             mis_num_->interpretText();  // the number as typed so far
-            bool consumed = false;
-            errors_.Run(
-                [&] { consumed = lobby_.room().MisNumKeyPress(typed, lobby_.mission_source()); });
+            boundary_.Run([this] { room_.DownloadMission(); });
             Refresh();
-            return consumed;
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

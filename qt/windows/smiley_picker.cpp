@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "core/lobby_client.h"
-#include "qt/windows/message_boxes.h"
+#include "core/chat/chat.h"
+#include "core/event_boundary.h"
 
 namespace hangarnet {
 
@@ -36,11 +36,12 @@ const char* const kTagProperty = "tag";
 
 }  // namespace
 
-TFormSmiles::TFormSmiles(Lobby& lobby, ErrorPresenter& errors, QWidget* parent)
+SmileyPicker::SmileyPicker(Chat& chat, const std::filesystem::path& picture_folder,
+                           EventBoundary& boundary, QWidget* parent)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      lobby_(lobby),
-      errors_(errors) {
+      chat_(chat),
+      boundary_(boundary) {
     setObjectName(QStringLiteral("FormSmiles"));
     setWindowTitle(QStringLiteral("Smiles"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -51,7 +52,7 @@ TFormSmiles::TFormSmiles(Lobby& lobby, ErrorPresenter& errors, QWidget* parent)
     setPalette(grey);
     setAutoFillBackground(true);
 
-    const std::filesystem::path folder = lobby_.ProgramFolder() / "skin" / "picker";
+    const std::filesystem::path& folder = picture_folder;
     for (int tag = 1; tag <= static_cast<int>(kSmileyCount); ++tag) {
         const PickerPicture& place = kPickerPictures[static_cast<std::size_t>(tag - 1)];
         auto* picture = new QLabel(this);
@@ -81,30 +82,30 @@ TFormSmiles::TFormSmiles(Lobby& lobby, ErrorPresenter& errors, QWidget* parent)
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 }
 
-QLabel* TFormSmiles::Picture(int tag) const {
+QLabel* SmileyPicker::Picture(int tag) const {
     if (tag < 1 || tag > static_cast<int>(kSmileyCount)) return nullptr;
     return pictures_[static_cast<std::size_t>(tag - 1)];
 }
 
-int TFormSmiles::ExecModal() {
+int SmileyPicker::ExecModal() {
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
     return exec();
 }
 
-void TFormSmiles::showEvent(QShowEvent* event) {
+void SmileyPicker::showEvent(QShowEvent* event) {
     for (QLabel* picture : pictures_)
         if (picture->movie()->isValid()) picture->movie()->start();
     QDialog::showEvent(event);
 }
 
-void TFormSmiles::hideEvent(QHideEvent* event) {
+void SmileyPicker::hideEvent(QHideEvent* event) {
     for (QLabel* picture : pictures_)
         picture->movie()->setPaused(true);
     QDialog::hideEvent(event);
 }
 
-bool TFormSmiles::eventFilter(QObject* watched, QEvent* event) {
+bool SmileyPicker::eventFilter(QObject* watched, QEvent* event) {
     // A click is a left press and release on the same picture.
     if (event->type() == QEvent::MouseButtonPress)
         return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
@@ -120,8 +121,8 @@ bool TFormSmiles::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormSmiles::PictureClick(int tag) {
-    errors_.Run([&] { lobby_.AppendSmileyCode(PickerCode(tag)); });
+void SmileyPicker::PictureClick(int tag) {
+    boundary_.Run([&] { chat_.AppendSmileyCode(PickerCode(tag)); });
 }
 
 }  // namespace hangarnet

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <filesystem>
 
 #include "core/chat/smileys.h"
 
@@ -13,8 +14,8 @@ class QLabel;
 
 namespace hangarnet {
 
-class ErrorPresenter;
-class Lobby;
+class Chat;
+class EventBoundary;
 
 // A picture control of the picker, by its tag (1 to 23).
 struct PickerPicture {
@@ -23,10 +24,12 @@ struct PickerPicture {
 };
 extern const std::array<PickerPicture, kSmileyCount> kPickerPictures;
 
-class TFormSmiles : public QDialog {
+class SmileyPicker : public QDialog {
     Q_OBJECT
   public:
-    TFormSmiles(Lobby& lobby, ErrorPresenter& errors, QWidget* parent = nullptr);
+    // The animated pictures are read from `picture_folder`.
+    SmileyPicker(Chat& chat, const std::filesystem::path& picture_folder, EventBoundary& boundary,
+                 QWidget* parent = nullptr);
 
     // Shows the picker modally, centred on the desktop; returns when it closes.
     int ExecModal();
@@ -42,8 +45,8 @@ class TFormSmiles : public QDialog {
   private:
     void PictureClick(int tag);
 
-    Lobby& lobby_;
-    ErrorPresenter& errors_;
+    Chat& chat_;
+    EventBoundary& boundary_;
     std::array<QLabel*, kSmileyCount> pictures_{};
 };
 

@@ -10,9 +10,8 @@
 #include <array>
 #include <cstdlib>
 
-#include "platform/qt/qt_adapters.h"
 #include "core/stats/pilot_stats.h"
-#include "core/lobby_client.h"
+#include "platform/qt/code_page_text.h"
 
 namespace hangarnet {
 
@@ -28,8 +27,8 @@ constexpr int kNarrowestColumn = 8;
 
 }  // namespace
 
-TFormStat::TFormStat(Lobby& lobby, const CodePageText& text, QWidget* parent)
-    : QWidget(parent, Qt::Tool), lobby_(lobby), text_(text) {
+StatWindow::StatWindow(const PilotStats& stats, const CodePageText& text, QWidget* parent)
+    : QWidget(parent, Qt::Tool), stats_(stats), text_(text) {
     setObjectName(QStringLiteral("FormStat"));
     setWindowTitle(QStringLiteral("Pilot stat"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -91,15 +90,15 @@ TFormStat::TFormStat(Lobby& lobby, const CodePageText& text, QWidget* parent)
     Refresh();
 }
 
-void TFormStat::Refresh() {
-    const PilotStats& stats = lobby_.stats();
-    label_pilot_->setText(text_.ToQString(stats.LabelPilot));
+void StatWindow::Refresh() {
+    const PilotFigures& figures = stats_.Figures();
+    label_pilot_->setText(text_.ToQString(figures.pilot));
     for (int row = 0; row < kStatRows; ++row)
         for (int column = 0; column < kColumns; ++column)
-            grid_->item(row, column)->setText(text_.ToQString(StatCellText(stats, column, row)));
+            grid_->item(row, column)->setText(text_.ToQString(StatCellText(figures, column, row)));
 }
 
-void TFormStat::ShowOrRaise() {
+void StatWindow::ShowOrRaise() {
     Refresh();
     if (!placed_) {
         placed_ = true;
@@ -111,7 +110,7 @@ void TFormStat::ShowOrRaise() {
     activateWindow();
 }
 
-int TFormStat::ColumnEdgeAt(int x) const {
+int StatWindow::ColumnEdgeAt(int x) const {
     for (int column = 0; column < kColumns; ++column) {
         const int right = grid_->columnViewportPosition(column) + grid_->columnWidth(column);
         if (std::abs(x - right) <= kLineGrabDistance) return column;
@@ -119,7 +118,7 @@ int TFormStat::ColumnEdgeAt(int x) const {
     return -1;
 }
 
-bool TFormStat::eventFilter(QObject* watched, QEvent* event) {
+bool StatWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != grid_->viewport()) return QWidget::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {

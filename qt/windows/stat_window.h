@@ -1,6 +1,6 @@
 #pragma once
-// The pilot statistics window (FormStat): the pilot's name and the 14 rows of figures the lobby
-// server sent, painted from lobby.stats(). A reply shows it or brings it to the front.
+// The pilot statistics window: the pilot's name and the 14 rows of figures the lobby server sent.
+// A reply shows it or brings it to the front.
 
 #include <QWidget>
 
@@ -10,14 +10,14 @@ class QTableWidget;
 namespace hangarnet {
 
 class CodePageText;
-class Lobby;
+class PilotStats;
 
-class TFormStat : public QWidget {
+class StatWindow : public QWidget {
     Q_OBJECT
   public:
-    TFormStat(Lobby& lobby, const CodePageText& text, QWidget* parent = nullptr);
+    StatWindow(const PilotStats& stats, const CodePageText& text, QWidget* parent = nullptr);
 
-    // Paints the heading and the grid from lobby.stats().
+    // Paints the heading and the grid from the figures.
     void Refresh();
     // Paints, then shows the window (centred on the desktop the first time) or brings it to the
     // front.
@@ -29,7 +29,7 @@ class TFormStat : public QWidget {
   private:
     int ColumnEdgeAt(int x) const;
 
-    Lobby& lobby_;
+    const PilotStats& stats_;
     const CodePageText& text_;
     QLabel* label_pilot_ = nullptr;
     QTableWidget* grid_ = nullptr;  // RxDrawGrid1

@@ -69,7 +69,7 @@ class NetworkFaults : public ::testing::Test {
         std::ofstream(folder / "hangarnet.ini")
             << "[System]\r\nHost=127.0.0.1\r\nPort=" << server.port()
             << "\r\nNick=Ace\r\nPass=pw\r\n";
-        form = std::make_unique<TFormMain>(
+        form = std::make_unique<MainWindow>(
             MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
             MainWindowSetup{Environment{folder / "hangarnet", folder}, HANGARNET_SKIN_DIR,
                             folder / "config"});
@@ -136,7 +136,7 @@ class NetworkFaults : public ::testing::Test {
     PlainFiles files;
     FakeSimulatorHost simulator;
     FakeHttp http;
-    std::unique_ptr<TFormMain> form;
+    std::unique_ptr<MainWindow> form;
     LoopWatch watch;
     long resident_before = 0;
 };
@@ -223,14 +223,14 @@ TEST_F(NetworkFaults, FrameThatNeverCompletesIsDroppedWithItsConnection) {
         if (end == End::ServerCloses) {
             peer.Close();
         } else {
-            QTest::mouseClick(form->VsButtonDisco, Qt::LeftButton);
+            QTest::mouseClick(form->disconnect_button, Qt::LeftButton);
         }
         ExpectDisconnected();
 
         RawConnection again = LogIn();
         ExpectRecovered(again, "an endless frame");
         EXPECT_FALSE(ChatHas("xxxx"));
-        QTest::mouseClick(form->VsButtonDisco, Qt::LeftButton);
+        QTest::mouseClick(form->disconnect_button, Qt::LeftButton);
         ExpectDisconnected();
     }
 }
@@ -286,7 +286,7 @@ TEST_F(NetworkFaults, ServerThatNeverSpeaksLeavesTheClientFreeToDisconnect) {
     QTest::qWait(500);
     EXPECT_LT(watch.LongestPauseMs(), kStuckMs);
     EXPECT_TRUE(socket.IsOpen());
-    QTest::mouseClick(form->VsButtonDisco, Qt::LeftButton);
+    QTest::mouseClick(form->disconnect_button, Qt::LeftButton);
     ExpectDisconnected();
     std::string rest;
     EXPECT_TRUE(WaitUntil([&] { return !peer.ReadAvailable(rest); }));  // the server sees the close

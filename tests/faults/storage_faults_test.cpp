@@ -157,7 +157,7 @@ TEST_P(Storage, StartUpAndClosingCompleteAndReportEachFailureOnce) {
     ASSERT_NO_THROW(lobby.FormCreate());
     EXPECT_EQ(lobby.server_name(), "10.1.2.3");  // the settings were read all the same
     EXPECT_EQ(lobby.port(), 61234);
-    EXPECT_EQ(lobby.login().EditNick, "Ace");
+    EXPECT_EQ(lobby.login().nick_edit, "Ace");
     const std::size_t start_errors = screen.errors.size();
     EXPECT_EQ(start_errors, c.broken.settings ? 1u : 0u);
 
@@ -246,7 +246,7 @@ TEST_F(StorageFolder, WindowStartsAndClosesOnAReadOnlyProgramFolder) {
     PlainFiles files;
     FakeSimulatorHost simulator;
     FakeHttp http;
-    TFormMain form(MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
+    MainWindow form(MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
                    MainWindowSetup{Environment{program / "hangarnet", program}, HANGARNET_SKIN_DIR,
                                    folder / "config"});
     form.Create();

@@ -14,7 +14,7 @@ TEST_F(WindowTest, ChatShowsTheNewestPieceOnTop) {
     chat.AppendToChatColor("Bob: first", 255);
     chat.AppendToChatColor("Bob: second", 65280);
     chat.AppendToChatColor("Bob: third", 65535);
-    TChatView* view = form().WebPage;
+    ChatView* view = form().chat_view;
     ASSERT_EQ(view->PieceCount(), 3u);
     const ChatPiece* top = view->PieceAt(QPoint(50, 22));
     ASSERT_NE(top, nullptr);
@@ -28,7 +28,7 @@ TEST_F(WindowTest, ClickOnALinkedPictureOpensTheBrowser) {
     ChatDocument& chat = lobby().chat();
     chat.AppendToChatColor("Bob: below the picture", 255);
     chat.AppendImage("http://stats.example/zim/index1.php", (folder / "no-such.jpg").string());
-    TChatView* view = form().WebPage;
+    ChatView* view = form().chat_view;
     // A missing picture is a 16 x 16 frame centred at the top of the page.
     const int centre = 10 + (view->viewport()->width() - 20) / 2;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(centre, 19 + 8));
@@ -43,7 +43,7 @@ TEST_F(WindowTest, ScrolledReaderKeepsTheLinesInView) {
     ChatDocument& chat = lobby().chat();
     for (int i = 0; i < 100; ++i)
         chat.AppendToChatColor("Bob: line " + std::to_string(i), 255);
-    TChatView* view = form().WebPage;
+    ChatView* view = form().chat_view;
     QScrollBar* bar = view->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(200);

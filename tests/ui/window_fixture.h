@@ -56,7 +56,7 @@ struct RecordedWindow {
     PlainFiles files;
     FakeSimulatorHost simulator;
     FakeHttp http;
-    TFormMain form;
+    MainWindow form;
 };
 
 class WindowTest : public ::testing::Test {
@@ -75,7 +75,7 @@ class WindowTest : public ::testing::Test {
         std::filesystem::remove_all(folder);
     }
 
-    TFormMain& form() { return window->form; }
+    MainWindow& form() { return window->form; }
     Lobby& lobby() { return window->lobby(); }
     FakeSocket& socket() { return window->socket; }
 

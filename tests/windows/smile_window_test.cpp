@@ -20,7 +20,7 @@ TEST_F(SmileWindowTest, ClicksAppendCodesInARowAndThePickerStaysOpen) {
     QTimer::singleShot(0, &h.smiles, [&] {
         QTest::mouseClick(h.smiles.Picture(17), Qt::LeftButton);  // rolleyes
         QTest::mouseClick(h.smiles.Picture(19), Qt::LeftButton);  // smile
-        EXPECT_EQ(h.lobby.chat_input().EditChat, "hello :re::)");
+        EXPECT_EQ(h.lobby.chat_input().chat_edit, "hello :re::)");
         EXPECT_TRUE(h.smiles.isVisible());
         checked = true;
         QTest::mouseClick(Control<QToolButton>(&h.smiles, "SpeedButton1"), Qt::LeftButton);
@@ -42,7 +42,7 @@ TEST_F(SmileWindowTest, EveryPictureLoadsAtItsControlsSizeAndInsertsItsOwnCode) 
 
         h.lobby.EditChatChange("");
         QTest::mouseClick(picture, Qt::LeftButton);
-        EXPECT_EQ(h.lobby.chat_input().EditChat, PickerCode(tag));
+        EXPECT_EQ(h.lobby.chat_input().chat_edit, PickerCode(tag));
     }
 }
 

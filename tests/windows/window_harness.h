@@ -141,9 +141,9 @@ class NetworkFetch : public HttpFetch {
 
 class TestScreen : public Screen {
   public:
-    TFormPager* pager = nullptr;
-    TFormRun* run = nullptr;
-    TFormStat* stat = nullptr;
+    PagerWindow* pager = nullptr;
+    RoomSetupDialog* run = nullptr;
+    StatWindow* stat = nullptr;
     MessageBoxes* boxes = nullptr;
     ErrorPresenter* errors = nullptr;
     std::function<void()> while_room_open = [] {};  // runs inside the room window's loop
@@ -248,10 +248,10 @@ class WindowHarness {
     CodePageText text{1251};
     MessageBoxes boxes{text, nullptr};
     ErrorPresenter errors{text, nullptr};
-    TFormPager pager{lobby, text, errors};
-    TFormRun run{lobby, text, errors};
-    TFormSmiles smiles{lobby, errors};
-    TFormStat stat{lobby, text};
+    PagerWindow pager{lobby, text, errors};
+    RoomSetupDialog run{lobby, text, errors};
+    SmileyPicker smiles{lobby, errors};
+    StatWindow stat{lobby, text};
 };
 
 }  // namespace hangarnet::testing

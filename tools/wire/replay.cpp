@@ -156,8 +156,8 @@ json StateJson(const Lobby& lobby, const Recorder& rec) {
     }
     json limits = json::array(), names = json::array();
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-        limits.push_back(lobby.slots().SlotLimit[slot]);
-        names.push_back(Latin1(lobby.slots().NameOf(slot)));
+        limits.push_back(lobby.slot_state().SlotLimit[slot]);
+        names.push_back(Latin1(lobby.slot_state().NameOf(slot)));
     }
     json rows = json::array();
     for (const auto& row : lobby.stats().Rows)
@@ -167,8 +167,8 @@ json StateJson(const Lobby& lobby, const Recorder& rec) {
         {"seats", seats},
         {"slotLimit", limits},
         {"slotNames", names},
-        {"currentSlot", lobby.slots().CurrentSlot},
-        {"hostAddress", Latin1(lobby.slots().HostAddress)},
+        {"currentSlot", lobby.slot_state().CurrentSlot},
+        {"hostAddress", Latin1(lobby.slot_state().HostAddress)},
         {"connected", rec.open},
         {"chat", Latin1(lobby.chat().Text())},
         {"pager", Strings(lobby.pager().Log)},

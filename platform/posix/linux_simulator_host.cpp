@@ -1,12 +1,9 @@
-// The simulator under Wine, through the plain POSIX pieces of this folder. The core hands over
-// its text in the lobby's code page; the files, the launcher and /proc take UTF-8.
+#include "platform/posix/linux_simulator_host.h"
 
-#include <QtGlobal>
+#include <cstdio>
 
-#include "platform/posix/code_page_path.h"
 #include "platform/posix/process_check.h"
 #include "platform/posix/process_launcher.h"
-#include "platform/qt/qt_adapters.h"
 #include "platform/posix/windows_path.h"
 #include "platform/posix/wine_registry.h"
 
@@ -49,7 +46,7 @@ void LinuxSimulatorHost::StartCommandLine(const std::string& command_line) {
     options.winePrefix = prefix_;
     // The caller does not look at the outcome; a failed start is at least logged.
     const LaunchResult result = LaunchCommandLine(ToUtf8(command_line), options);
-    if (!result.started) qWarning("Simulator not started: %s", result.error.c_str());
+    if (!result.started) std::fprintf(stderr, "Simulator not started: %s\n", result.error.c_str());
 }
 
 bool LinuxSimulatorHost::IsProcessRunning(std::string_view exe_name) {

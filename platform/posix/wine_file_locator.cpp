@@ -1,7 +1,7 @@
 // The one place where the core's Windows paths become paths of this machine.
 
-#include "platform/posix/code_page_path.h"
-#include "platform/qt/qt_adapters.h"
+#include "platform/posix/wine_file_locator.h"
+
 #include "platform/posix/windows_path.h"
 
 namespace hangarnet {
