@@ -23,10 +23,10 @@ Hosting::Hosting(Deps deps)
       launcher_({deps_.simulator, deps_.view, deps_.dialogs, deps_.settings}),
       room_({deps_.socket, deps_.http, deps_.files, deps_.working_folder}) {}
 
-void Hosting::StartUp(std::string_view game_path, std::string web_base) {
+void Hosting::StartUp(std::string_view game_path, std::string_view web_base) {
     launcher_.ForgetGame();
-    web_base_ = std::move(web_base);
     launcher_.Locate(game_path);
+    room_.SetMissionSource({launcher_.SimulatorPath(), std::string(web_base)});
 }
 
 void Hosting::ClickSeat(int grid_tag, int row) {
@@ -57,8 +57,7 @@ void Hosting::HostGame(int slot) {
     const SeatRecord& host = deps_.lobby.seats().At(slot, 0);
     if (!host.Occupied() || host.Nick != nick) return;
     const SlotState& slots = deps_.lobby.slot_state();
-    room_.Prepare(slot, slots.SlotLimit[slot], slots.NameOf(slots.CurrentSlot), slots.CurrentSlot,
-                  {launcher_.SimulatorPath(), web_base_});
+    room_.Prepare(slot, slots.SlotLimit[slot], slots.NameOf(slots.CurrentSlot), slots.CurrentSlot);
     deps_.view.ShowRoomWindow();
     if (!room_.State().confirmed) return;
 

@@ -55,7 +55,7 @@ class Hosting {
     explicit Hosting(Deps deps);
 
     // Start-up: the simulator is looked for; downloads come from the web site.
-    void StartUp(std::string_view game_path, std::string web_base);
+    void StartUp(std::string_view game_path, std::string_view web_base);
 
     // A click on row `row` of seat grid `grid_tag`.
     void ClickSeat(int grid_tag, int row);
@@ -81,7 +81,6 @@ class Hosting {
     GameLauncher launcher_;
     RoomSetup room_;
     Countdown countdown_;
-    std::string web_base_;
 };
 
 }  // namespace hangarnet

@@ -80,7 +80,7 @@ int GaugePosition(std::int64_t received, std::int64_t total, int span, int offse
 }
 
 void RoomSetup::Prepare(std::int32_t slot, std::int32_t slot_limit, std::string_view room_name,
-                        std::int32_t message_slot, MissionSource source) {
+                        std::int32_t message_slot) {
     state_.limit_items.clear();
     for (int n : {4, 5, 6, 7, 8})
         state_.limit_items.push_back(std::to_string(n) + "x" + std::to_string(n));
@@ -100,7 +100,6 @@ void RoomSetup::Prepare(std::int32_t slot, std::int32_t slot_limit, std::string_
     state_.room_name = room_name;
     state_.confirmed = false;
     message_slot_ = message_slot;
-    source_ = std::move(source);
 }
 
 void RoomSetup::PickLimit(int index) {

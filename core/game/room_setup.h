@@ -91,7 +91,9 @@ class RoomSetup : public HttpListener {
     // h = slot_limit div 2 selected (the last item when none matches), and the room name.
     // Limit and name go to `message_slot` (the slot of the host's last seat click). Sends nothing.
     void Prepare(std::int32_t slot, std::int32_t slot_limit, std::string_view room_name,
-                 std::int32_t message_slot, MissionSource source);
+                 std::int32_t message_slot);
+    // Where missions come from and go to, settled at start-up.
+    void SetMissionSource(MissionSource source) { source_ = std::move(source); }
 
     // The user picked limit item `index`: sends LimitPlayers with twice the number before the
     // item's "x". An index that is not an item does nothing.

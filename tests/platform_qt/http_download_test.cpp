@@ -9,7 +9,7 @@
 
 #include "tests/platform/temp_folder.h"
 #include "tests/platform_qt/http_responder.h"
-#include "tests/platform_qt/lobby_fakes.h"
+#include "tests/support/event_loop.h"
 
 namespace hangarnet::testing {
 namespace {

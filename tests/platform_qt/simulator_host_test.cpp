@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "core/game/simulator.h"
-#include "platform/qt/qt_adapters.h"
+#include "platform/posix/linux_simulator_host.h"
 #include "tests/platform/temp_folder.h"
 
 namespace hangarnet::testing {

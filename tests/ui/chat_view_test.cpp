@@ -10,7 +10,7 @@ namespace hangarnet::testing {
 namespace {
 
 TEST_F(WindowTest, ChatShowsTheNewestPieceOnTop) {
-    ChatDocument& chat = lobby().chat();
+    ChatDocument& chat = client().chat().Document();
     chat.AppendToChatColor("Bob: first", 255);
     chat.AppendToChatColor("Bob: second", 65280);
     chat.AppendToChatColor("Bob: third", 65535);
@@ -25,7 +25,7 @@ TEST_F(WindowTest, ChatShowsTheNewestPieceOnTop) {
 }
 
 TEST_F(WindowTest, ClickOnALinkedPictureOpensTheBrowser) {
-    ChatDocument& chat = lobby().chat();
+    ChatDocument& chat = client().chat().Document();
     chat.AppendToChatColor("Bob: below the picture", 255);
     chat.AppendImage("http://stats.example/zim/index1.php", (folder / "no-such.jpg").string());
     ChatView* view = form().chat_view;
@@ -40,7 +40,7 @@ TEST_F(WindowTest, ClickOnALinkedPictureOpensTheBrowser) {
 }
 
 TEST_F(WindowTest, ScrolledReaderKeepsTheLinesInView) {
-    ChatDocument& chat = lobby().chat();
+    ChatDocument& chat = client().chat().Document();
     for (int i = 0; i < 100; ++i)
         chat.AppendToChatColor("Bob: line " + std::to_string(i), 255);
     ChatView* view = form().chat_view;

@@ -1,4 +1,4 @@
-// The main window's bindings: clicks, presses and keys reach the right lobby handlers, and the
+// The main window's bindings: clicks, presses and keys reach the right parts of the client, and the
 // window moves only when dragged by its background or a skin label.
 
 #include <QLineEdit>
@@ -88,7 +88,7 @@ TEST_F(WindowTest, EnterInThePasswordBoxConnects) {
     QTest::keyClicks(form().password_edit, "x");
     QTest::keyClick(form().password_edit, Qt::Key_Return);
     EXPECT_EQ(socket().opened, std::vector<std::string>{"127.0.0.1:60000"});
-    EXPECT_EQ(lobby().login().password_edit, "?x");
+    EXPECT_EQ(client().session().Login().password, "?x");
 }
 
 TEST_F(WindowTest, TabFollowsTheWindowsOrderAndLeavesTheChatTextUnselected) {
@@ -105,10 +105,10 @@ TEST_F(WindowTest, TabFollowsTheWindowsOrderAndLeavesTheChatTextUnselected) {
 
 TEST_F(WindowTest, QuickSmileyAppendsItsCodeAndFocusesTheInput) {
     form().chat_edit->setText("hi ");
-    lobby().EditChatChange("hi ");
+    client().chat().SetInput("hi ");
     QTest::mouseClick(form().quick_smileys[3], Qt::LeftButton);  // tag 3: ":D"
     EXPECT_EQ(form().chat_edit->text(), "hi :D");
-    EXPECT_EQ(lobby().chat_input().chat_edit, "hi :D");
+    EXPECT_EQ(client().chat().Input(), "hi :D");
 }
 
 // Where a left-button drag starts decides whether the window follows.
@@ -172,8 +172,8 @@ TEST_F(WindowTest, AFloodOfErrorsShowsOneBox) {
 }
 
 TEST_F(WindowTest, SocketErrorWarnsWithoutBlockingTheHandler) {
-    lobby().VsButtonConnClick();
-    lobby().ClientSocketError(10061);  // returns: the box runs no loop of its own
+    client().session().Connect();
+    client().session().OnSocketError(10061);  // returns: the box runs no loop of its own
     const auto boxes = form().findChildren<QMessageBox*>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0]->isVisible());
@@ -183,7 +183,7 @@ TEST_F(WindowTest, SocketErrorWarnsWithoutBlockingTheHandler) {
 }
 
 TEST_F(WindowTest, AnExceptionFromAHandlerBecomesAnErrorBox) {
-    form().Call([] { throw std::runtime_error("bad number"); });
+    form().boundary().Run([] { throw std::runtime_error("bad number"); });
     QApplication::processEvents();
     ASSERT_NE(form().ErrorBox(), nullptr);
     EXPECT_EQ(form().ErrorBox()->text(), "bad number");
@@ -193,7 +193,7 @@ TEST_F(WindowTest, ClosingSavesThePlacementAndTheNextWindowOpensThere) {
     window->LogIn();
     form().move(123, 77);
     form().close();
-    EXPECT_TRUE(lobby().closing());
+    EXPECT_FALSE(window->socket.open);
     EXPECT_TRUE(window->sounds.played.size() == 0 ||
                 window->sounds.played.back() != "disconnect.wav");
 

@@ -29,13 +29,13 @@ class UserListTest : public WindowTest {
 };
 
 TEST_F(UserListTest, MenuOpensOnlyForAUserRow) {
-    ASSERT_EQ(lobby().roster().RosterCount(), 3);
+    ASSERT_EQ(client().lobby().roster().RosterCount(), 3);
     QTest::mouseClick(form().user_list, Qt::LeftButton, {}, RowPoint(1));
-    EXPECT_EQ(lobby().user_list().Row, 1);
+    EXPECT_EQ(client().user_list().SelectedRow(), 1);
     EXPECT_TRUE(MenuOpened());
 
     QTest::mouseClick(form().user_list, Qt::LeftButton, {}, RowPoint(7));
-    EXPECT_EQ(lobby().user_list().Row, 7);
+    EXPECT_EQ(client().user_list().SelectedRow(), 7);
     EXPECT_FALSE(MenuOpened());
     EXPECT_EQ(form().list_position_bar->Value(), 82);
 }
@@ -44,13 +44,13 @@ TEST_F(UserListTest, RightButtonKeepsTheSelectionAndOpensItsMenu) {
     QTest::mouseClick(form().user_list, Qt::LeftButton, {}, RowPoint(2));
     menu().hide();
     QTest::mouseClick(form().user_list, Qt::RightButton, {}, RowPoint(20));
-    EXPECT_EQ(lobby().user_list().Row, 2);
+    EXPECT_EQ(client().user_list().SelectedRow(), 2);
     EXPECT_TRUE(MenuOpened());
 
     QTest::mouseClick(form().user_list, Qt::LeftButton, {}, RowPoint(20));
     menu().hide();
     QTest::mouseClick(form().user_list, Qt::RightButton, {}, RowPoint(0));
-    EXPECT_EQ(lobby().user_list().Row, 20);
+    EXPECT_EQ(client().user_list().SelectedRow(), 20);
     EXPECT_FALSE(MenuOpened());
 }
 
@@ -69,18 +69,18 @@ TEST_F(UserListTest, MenuItemActsOnTheSelectedUser) {
 TEST_F(UserListTest, KeysAndStepButtonsMoveSelectionBarAndView) {
     form().user_list->setFocus();
     QTest::keyClick(form().user_list, Qt::Key_Down);
-    EXPECT_EQ(lobby().user_list().Row, 1);
+    EXPECT_EQ(client().user_list().SelectedRow(), 1);
     EXPECT_EQ(form().list_position_bar->Value(), 98);
     QTest::keyClick(form().user_list, Qt::Key_End);
-    EXPECT_EQ(lobby().user_list().Row, 39);
+    EXPECT_EQ(client().user_list().SelectedRow(), 39);
     EXPECT_EQ(form().list_position_bar->Value(), 2);
     EXPECT_EQ(form().list_position_bar->PaintedWidth(), 2);
     EXPECT_GT(form().user_list->TopRow(), 0);  // row 39 is scrolled into view
 
     QTest::mouseClick(form().list_down_button, Qt::LeftButton);
-    EXPECT_EQ(lobby().user_list().Row, 39);
+    EXPECT_EQ(client().user_list().SelectedRow(), 39);
     QTest::mouseClick(form().list_up_button, Qt::LeftButton);
-    EXPECT_EQ(lobby().user_list().Row, 38);
+    EXPECT_EQ(client().user_list().SelectedRow(), 38);
     EXPECT_TRUE(form().user_list->hasFocus());
     QTest::keyClick(form().user_list, Qt::Key_Home);
     EXPECT_EQ(form().user_list->TopRow(), 0);

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "tests/lobby/fakes.h"
+#include "tests/support/client_fixture.h"
 #include "qt/main_window.h"
 
 namespace hangarnet::testing {
@@ -22,30 +22,26 @@ struct RecordedWindow {
                            simulator, http},
               MainWindowSetup{Environment{folder / "hangarnet", working.empty() ? folder : working},
                               skin, folder / "config"}) {
-        socket.on_disconnect = [this] { form.lobby().ClientSocketDisconnect(); };
+        socket.listener = &client().session();
     }
 
-    Lobby& lobby() { return form.lobby(); }
+    LobbyClient& client() { return form.client(); }
 
     // Connect pressed as `nick`, and the connection standing.
     void LogIn(const std::string& nick = "Ace") {
-        lobby().EditNickChange(nick);
-        lobby().VsButtonConnClick();
+        client().session().SetNick(nick);
+        client().session().Connect();
         socket.open = true;
-        lobby().ClientSocketConnect();
+        client().session().OnConnected();
         socket.sent.clear();
     }
     void Receive(std::initializer_list<std::string> messages) {
-        std::string bytes;
-        for (const auto& m : messages)
-            bytes += EncodeFrame(m);
-        form.Call([&] { lobby().ClientSocketRead(bytes); });
+        const std::string bytes = Framed(messages);
+        form.boundary().Run([&] { client().session().OnBytesReceived(bytes); });
     }
     static std::string EnterSlot(const std::string& address, const std::string& nick, int slot,
                                  int seat, int state, int icon = 0, int figure = 0) {
-        return "EnterSlot\n" + address + "\n" + nick + "\n" + std::to_string(slot) + "\n" +
-               std::to_string(seat) + "\n" + std::to_string(state) + "\n1000\n" +
-               std::to_string(figure) + "\n0\n" + std::to_string(icon) + "\n";
+        return EnterSlotMessage(address, nick, slot, seat, state, icon, figure);
     }
 
     FakeSocket socket;
@@ -76,7 +72,7 @@ class WindowTest : public ::testing::Test {
     }
 
     MainWindow& form() { return window->form; }
-    Lobby& lobby() { return window->lobby(); }
+    LobbyClient& client() { return window->client(); }
     FakeSocket& socket() { return window->socket; }
 
     std::filesystem::path folder =

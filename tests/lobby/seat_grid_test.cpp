@@ -9,15 +9,23 @@
 namespace hangarnet {
 namespace {
 
-struct RecordingGrids : SeatGridView {
-    std::vector<int> repainted;
-    void RepaintGrid(int tag) override { repainted.push_back(tag); }
-};
+RosterEntry User(const char* address, const char* nick, int slot, int seat, int pilot_id = 0,
+                 int figure = 0, int icon = 0) {
+    RosterEntry user;
+    user.SetAddress(address);
+    user.SetNick(nick);
+    user.Slot = slot;
+    user.Seat = seat;
+    user.PilotId = pilot_id;
+    user.Figure = figure;
+    user.Icon = icon;
+    return user;
+}
 
 class SeatGridTest : public ::testing::Test {
   protected:
     void Seat(int slot, int seat, const char* nick, int icon, int figure = 0) {
-        seats.DrawUser(grids, "10.0.0.1", nick, slot, seat, 77, figure, 0, icon);
+        seats.PutUser(User("10.0.0.1", nick, slot, seat, 77, figure, icon));
     }
     CellView Cell(int tag, int column, int row) const {
         return DescribeCell(seats, slots, tag, column, row);
@@ -25,7 +33,6 @@ class SeatGridTest : public ::testing::Test {
 
     SeatTable seats;
     SlotState slots;
-    RecordingGrids grids;
 };
 
 TEST_F(SeatGridTest, GridSlotSeatAndRowMapping) {
@@ -41,40 +48,39 @@ TEST_F(SeatGridTest, GridSlotSeatAndRowMapping) {
     }
 }
 
-TEST_F(SeatGridTest, DrawUserFillsTheSeatAndRepaintsItsGrid) {
-    seats.DrawUser(grids, "192.168.100.200.7", "ABCDEFGHIJKLMNOPQRSTUV", 3, 5, 9, 7, 1, 12);
+TEST_F(SeatGridTest, PutUserFillsTheSeatWithoutItsPlace) {
+    RosterEntry user = User("192.168.100.200.7", "ABCDEFGHIJKLMNOPQRSTUV", 3, 5, 9, 7, 12);
+    user.State = 1;
+    ASSERT_TRUE(seats.PutUser(user));
     const SeatRecord& r = seats.At(3, 5);
     EXPECT_EQ(r.Address, "192.168.100.200");
     EXPECT_EQ(r.Nick, "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(r.PilotId, 9);
     EXPECT_EQ(r.Icon, 12);
     EXPECT_EQ(r.Slot + r.Seat + r.State, 0) << "slot, seat and state stay 0 in seat records";
-    EXPECT_EQ(grids.repainted, std::vector<int>{6});
 }
 
 TEST_F(SeatGridTest, OutOfTableSeatsChangeNothing) {
     Seat(1, 3, "Keep", 1);
-    grids.repainted.clear();
     struct Case {
         int slot, seat;
     };
     for (const Case c :
          {Case{0, 3}, Case{5, 3}, Case{-1, 0}, Case{1, 40}, Case{1, -1}, Case{1, 32}}) {
-        EXPECT_FALSE(seats.DrawUser(grids, "a", "Intruder", c.slot, c.seat, 0, 0, 0, 0));
-        EXPECT_FALSE(seats.ClearUser(grids, c.slot, c.seat));
+        EXPECT_FALSE(seats.PutUser(User("a", "Intruder", c.slot, c.seat)));
+        EXPECT_FALSE(seats.ClearSeat(c.slot, c.seat));
     }
-    EXPECT_TRUE(grids.repainted.empty());
     EXPECT_EQ(seats.At(1, 3).Nick, "Keep");
     EXPECT_EQ(seats.At(7, 99).Nick, "");
 }
 
-TEST_F(SeatGridTest, ClearUserAndResetSeatsEmptyRecords) {
+TEST_F(SeatGridTest, ClearSeatAndClearAllEmptyRecords) {
     Seat(2, 4, "Ann", 3, 5);
     Seat(4, 1, "Bob", 11);
-    EXPECT_TRUE(seats.ClearUser(grids, 2, 4));
+    EXPECT_TRUE(seats.ClearSeat(2, 4));
     EXPECT_FALSE(seats.At(2, 4).Occupied());
     EXPECT_EQ(seats.At(2, 4).Figure, 0);
-    seats.ResetSeats();
+    seats.ClearAll();
     EXPECT_FALSE(seats.At(4, 1).Occupied());
 }
 
@@ -89,7 +95,7 @@ TEST_F(SeatGridTest, TopRowStripAndColourFollowTheArmy) {
                          Case{"red", 12, RowStrip::RedTop, kColourRed},
                          Case{"no such rank", 25, RowStrip::None, kColourRed},
                          Case{"negative icon", -2, RowStrip::None, kColourLightBlue}}) {
-        seats.ResetSeats();
+        seats.ClearAll();
         Seat(3, 0, "Top", c.icon);
         Seat(3, 2, "Lower", c.icon);
         const CellView top = Cell(5, 1, 0);

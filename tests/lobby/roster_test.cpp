@@ -68,24 +68,15 @@ TEST(Roster, StateLabels) {
     }
 }
 
-struct RecordingLabels : SlotLabels {
-    std::vector<std::pair<int, std::string>> shown;
-    void ShowSlotName(int slot, std::string_view name) override {
-        shown.emplace_back(slot, std::string(name));
-    }
-};
-
 TEST(SlotState, StartsWithTheDefaultLimitsAndNamesOnlyRealSlots) {
     SlotState state;
     EXPECT_EQ(state.LimitOf(1), 32);
     EXPECT_EQ(state.LimitOf(4), 16);
     EXPECT_EQ(state.LimitOf(0), 0);
     EXPECT_EQ(state.LimitOf(5), 0);
-    RecordingLabels labels;
     for (int slot : {0, -3, 5, 1000})
-        SetSlotName(state, labels, slot, "x");
-    SetSlotName(state, labels, 3, "Coop <night>");
-    EXPECT_EQ(labels.shown, (std::vector<std::pair<int, std::string>>{{3, "Coop <night>"}}));
+        EXPECT_FALSE(state.SetName(slot, "x")) << slot;
+    EXPECT_TRUE(state.SetName(3, "Coop <night>"));
     EXPECT_EQ(state.NameOf(3), "Coop <night>");
 }
 
