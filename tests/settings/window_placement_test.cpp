@@ -42,7 +42,7 @@ TEST_F(PlacementTest, SavedPositionComesBackWithTheCurrentSize) {
     snapshot.normal = {20, 30, 900, 900};
     SavePlacement(file, snapshot);
     EXPECT_EQ(Read(file.Path()),
-              "[MainWindow]\r\nFlags=2\r\nShowCmd=2\r\nPixelsPerInch=96\r\n"
+              "[TFormMain]\r\nFlags=2\r\nShowCmd=2\r\nPixelsPerInch=96\r\n"
               "MinMaxPos=-1,-1,-8,-30\r\nNormPos=20,30,900,900\r\n");
 
     const RestoredPlacement r = RestorePlacement(file, now_);
@@ -62,18 +62,18 @@ TEST_F(PlacementTest, RestoreRules) {
     };
     const Case cases[] = {
         {"", std::nullopt, ShowState::Normal},
-        {"[MainWindow]\nShowCmd=3\n", std::nullopt, ShowState::Maximized},
+        {"[TFormMain]\nShowCmd=3\n", std::nullopt, ShowState::Maximized},
         // Another pixel density moves nothing.
-        {"[MainWindow]\nPixelsPerInch=120\nNormPos=20,30,40,50\n", std::nullopt, ShowState::Normal},
+        {"[TFormMain]\nPixelsPerInch=120\nNormPos=20,30,40,50\n", std::nullopt, ShowState::Normal},
         // No stored density counts as the current one.
-        {"[MainWindow]\nNormPos=20,30,40,50\nShowCmd=7\n", WindowRect{20, 30, 620, 430},
+        {"[TFormMain]\nNormPos=20,30,40,50\nShowCmd=7\n", WindowRect{20, 30, 620, 430},
          ShowState::Minimized},
         // Missing and unreadable numbers fall back to the current rectangle.
-        {"[MainWindow]\nNormPos=20\n", WindowRect{20, 50, 620, 450}, ShowState::Normal},
-        {"[MainWindow]\nNormPos=x, 30 ,,\n", WindowRect{100, 30, 700, 430}, ShowState::Normal},
-        {"[MainWindow]\nMinMaxPos=1,2\nPixelsPerInch=96\n", WindowRect{100, 50, 700, 450},
+        {"[TFormMain]\nNormPos=20\n", WindowRect{20, 50, 620, 450}, ShowState::Normal},
+        {"[TFormMain]\nNormPos=x, 30 ,,\n", WindowRect{100, 30, 700, 430}, ShowState::Normal},
+        {"[TFormMain]\nMinMaxPos=1,2\nPixelsPerInch=96\n", WindowRect{100, 50, 700, 450},
          ShowState::Normal},
-        {"[MainWindow]\nMinMaxPos=\nNormPos=\n", std::nullopt, ShowState::Normal},
+        {"[TFormMain]\nMinMaxPos=\nNormPos=\n", std::nullopt, ShowState::Normal},
     };
     for (const Case& c : cases) {
         Write(dir_ / "hangarnet.INI", c.file);
