@@ -19,8 +19,8 @@ LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment envi
       lobby_(views.lobby),
       user_list_(lobby_, views.user_list),
       // The session hands messages to the router, which is made last: it needs every part.
-      session_({machine.socket, machine.clock, views.dialogs, views.session, lobby_, chat_,
-                sounds_, settings_, router_}),
+      session_({machine.socket, machine.clock, views.dialogs, views.session, lobby_, chat_, sounds_,
+                settings_, router_}),
       chat_({machine.socket, views.chat_input, session_}),
       hosting_({machine.socket, machine.simulator, machine.http, machine.timers, machine.clock,
                 machine.files, views.dialogs, views.hosting, lobby_, session_, chat_, user_list_,
@@ -31,16 +31,14 @@ LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment envi
 
 void LobbyClient::StartUp() {
     settings_.Open(SettingsPathFor(environment_.executable));
-    lobby_.ResetSlots();
-    lobby_.Empty();
+    lobby_.Reset();
     chat_.StartUp(SmileyTable::Build(environment_.working_folder));
 
     const Settings& settings = settings_.Read();
     const std::string web_base = settings.WebBase();
-    session_.SetUp({settings.Host(), settings.Port(), web_base + "index1.php",
-                    machine_.files
-                        .Resolve(environment_.working_folder, "\\Log\\images\\logo.jpg")
-                        .string()});
+    session_.SetUp(
+        {settings.Host(), settings.Port(), web_base + "index1.php",
+         machine_.files.Resolve(environment_.working_folder, "\\Log\\images\\logo.jpg").string()});
     const std::string game_path = settings.GamePath();
     // Filling the two boxes writes their values back, as typing into them would.
     session_.SetNick(settings.Nick());

@@ -50,7 +50,7 @@ inline constexpr std::string_view kVersionCaption = "Hangarnet 0.051";
 
 // Where the program lives and was started from.
 struct Environment {
-    std::filesystem::path executable;      // the settings file and the program folder derive from it
+    std::filesystem::path executable;  // the settings file and the program folder derive from it
     std::filesystem::path working_folder;  // start page, smileys, host log
     std::filesystem::path ProgramFolder() const { return executable.parent_path(); }
 };

@@ -23,19 +23,19 @@
 #include "core/settings/window_placement.h"
 #include "platform/qt/code_page_text.h"
 #include "qt/widgets/chat_view.h"
-#include "qt/widgets/enter_key.h"
-#include "qt/windows/pager_window.h"
-#include "qt/windows/smiley_picker.h"
-#include "qt/windows/message_boxes.h"
-#include "qt/windows/room_setup_dialog.h"
-#include "qt/windows/stat_window.h"
-#include "qt/widgets/seat_grid_widget.h"
 #include "qt/widgets/colour_swatch.h"
+#include "qt/widgets/enter_key.h"
 #include "qt/widgets/flat_button.h"
-#include "qt/widgets/user_list_widget.h"
+#include "qt/widgets/position_bar.h"
+#include "qt/widgets/seat_grid_widget.h"
 #include "qt/widgets/skin_button.h"
 #include "qt/widgets/skin_label.h"
-#include "qt/widgets/position_bar.h"
+#include "qt/widgets/user_list_widget.h"
+#include "qt/windows/message_boxes.h"
+#include "qt/windows/pager_window.h"
+#include "qt/windows/room_setup_dialog.h"
+#include "qt/windows/smiley_picker.h"
+#include "qt/windows/stat_window.h"
 
 namespace hangarnet {
 
@@ -145,7 +145,7 @@ MainWindow::~MainWindow() {
 }
 
 SkinButton* MainWindow::ImageButton(const char* name, const std::string& strip, int x, int y, int w,
-                                  int h, int tag) {
+                                    int h, int tag) {
     auto* button = new SkinButton(this, skin_.Load(strip), tag);
     button->setObjectName(name);
     button->move(x, y);
@@ -156,17 +156,19 @@ SkinButton* MainWindow::ImageButton(const char* name, const std::string& strip, 
 void MainWindow::BuildLoginArea() {
     const QFont bold = SansFont(11, true);
     nick_edit = MakeEdit(this, "EditNick", QRect(473, 22, 121, 13), Qt::black,
-                        QColor(0xC0, 0xC0, 0xC0), bold);
+                         QColor(0xC0, 0xC0, 0xC0), bold);
     password_edit = MakeEdit(this, "EditPass", QRect(474, 64, 122, 13), Qt::black,
-                        QColor(0xC0, 0xC0, 0xC0), bold);
+                             QColor(0xC0, 0xC0, 0xC0), bold);
     auto* star = new StarPasswordStyle;
     star->setParent(password_edit);
     password_edit->setStyle(star);
     password_edit->setEchoMode(QLineEdit::Password);
-    connect(nick_edit, &QLineEdit::textEdited, this,
-            [this](const QString& t) { boundary_.Run([&] { client_->session().SetNick(FromText(t)); }); });
-    connect(password_edit, &QLineEdit::textEdited, this,
-            [this](const QString& t) { boundary_.Run([&] { client_->session().SetPassword(FromText(t)); }); });
+    connect(nick_edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+        boundary_.Run([&] { client_->session().SetNick(FromText(t)); });
+    });
+    connect(password_edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+        boundary_.Run([&] { client_->session().SetPassword(FromText(t)); });
+    });
     for (QLineEdit* edit : {nick_edit, password_edit}) {
         connect(edit, &QLineEdit::returnPressed, this,
                 [this] { boundary_.Run([&] { client_->session().SubmitLogin(); }); });
@@ -193,9 +195,9 @@ void MainWindow::BuildSlots() {
     const QPoint label_places[5] = {{}, {32, 21}, {361, 93}, {361, 259}, {361, 427}};
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
-        run_buttons[s] = ImageButton(qPrintable(QString("VsButton%1").arg(slot)), "green.bmp",
-                                     button_places[slot].x(), button_places[slot].y(), 17, 17,
-                                     slot);
+        run_buttons[s] =
+            ImageButton(qPrintable(QString("VsButton%1").arg(slot)), "green.bmp",
+                        button_places[slot].x(), button_places[slot].y(), 17, 17, slot);
         connect(run_buttons[s], &SkinButton::clicked, this,
                 [this, slot] { boundary_.Run([&] { client_->hosting().HostGame(slot); }); });
         slot_labels[s] = new SkinLabel(this);
@@ -218,8 +220,9 @@ void MainWindow::BuildSlots() {
         auto* grid = new SeatGridWidget(this, tag, client_->lobby(), skin_, *text_);
         grid->setObjectName(QString("DG%1").arg(tag));
         grid->setGeometry(grids[tag]);
-        connect(grid, &SeatGridWidget::rowClicked, this,
-                [this](int t, int row) { boundary_.Run([&] { client_->hosting().ClickSeat(t, row); }); });
+        connect(grid, &SeatGridWidget::rowClicked, this, [this](int t, int row) {
+            boundary_.Run([&] { client_->hosting().ClickSeat(t, row); });
+        });
         seat_grids[static_cast<std::size_t>(tag)] = grid;
     }
 }
@@ -231,8 +234,9 @@ void MainWindow::BuildChatArea() {
     chat_view = new ChatView(chat_panel, [this](std::string_view bytes) { return ToText(bytes); });
     chat_view->setObjectName("WebPage");
     chat_view->setGeometry(0, 0, 316, 243);
-    connect(chat_view, &ChatView::linkActivated, this,
-            [this](const QString& url) { boundary_.Run([&] { browser_.OpenUrl(FromText(url)); }); });
+    connect(chat_view, &ChatView::linkActivated, this, [this](const QString& url) {
+        boundary_.Run([&] { browser_.OpenUrl(FromText(url)); });
+    });
 
     smiley_strip = new QWidget(this);
     smiley_strip->setGeometry(10, 312, 296, 17);
@@ -260,9 +264,10 @@ void MainWindow::BuildChatArea() {
     });
 
     chat_edit = MakeEdit(this, "EditChat", QRect(8, 564, 224, 12), QColor(0x40, 0x40, 0x40),
-                        Qt::white, SansFont(11), false);
-    connect(chat_edit, &QLineEdit::textEdited, this,
-            [this](const QString& t) { boundary_.Run([&] { client_->chat().SetInput(FromText(t)); }); });
+                         Qt::white, SansFont(11), false);
+    connect(chat_edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+        boundary_.Run([&] { client_->chat().SetInput(FromText(t)); });
+    });
     connect(chat_edit, &QLineEdit::returnPressed, this,
             [this] { boundary_.Run([&] { client_->chat().Send(); }); });
 
@@ -328,9 +333,9 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::SetTabOrder() {
-    const std::array<QWidget*, 12> chain = {nick_edit, password_edit,      seat_grids[1], seat_grids[2],
-                                            seat_grids[3],    seat_grids[4],         seat_grids[5], seat_grids[6],
-                                            chat_edit, user_list, seat_grids[7], seat_grids[8]};
+    const std::array<QWidget*, 12> chain = {
+        nick_edit,     password_edit, seat_grids[1], seat_grids[2], seat_grids[3], seat_grids[4],
+        seat_grids[5], seat_grids[6], chat_edit,     user_list,     seat_grids[7], seat_grids[8]};
     for (std::size_t i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 }
@@ -354,7 +359,7 @@ std::string MainWindow::FromText(const QString& text) const {
 void MainWindow::Create() {
     boundary_.Run([&] { client_->StartUp(); });
     version_label->setText(QString::fromLatin1(kVersionCaption.data(),
-                                          static_cast<qsizetype>(kVersionCaption.size())));
+                                               static_cast<qsizetype>(kVersionCaption.size())));
     version_label->resize(version_label->sizeHint().width(), 19);
     LoginChanged();
     InputChanged();
@@ -387,7 +392,8 @@ void MainWindow::mouseReleaseEvent(QMouseEvent*) {
 }
 
 bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) boundary_.Run([&] { client_->session().OnWindowActivated(); });
+    if (event->type() == QEvent::WindowActivate)
+        boundary_.Run([&] { client_->session().OnWindowActivated(); });
     return QWidget::event(event);
 }
 
@@ -396,7 +402,8 @@ void MainWindow::changeEvent(QEvent* event) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
             // The restore check may pause and reconnect: run it after the state change.
-            QTimer::singleShot(0, this, [this] { boundary_.Run([&] { client_->OnWindowRestored(); }); });
+            QTimer::singleShot(0, this,
+                               [this] { boundary_.Run([&] { client_->OnWindowRestored(); }); });
         }
     }
     QWidget::changeEvent(event);

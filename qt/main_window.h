@@ -1,4 +1,9 @@
 #pragma once
+// qt/: the front end, Qt Widgets. The main window (this file) binds widget events to the
+// client's parts and paints what they report; widgets/ holds the skinned controls and the chat
+// view, windows/ the pager, room set-up, smiley picker, statistics window and message boxes.
+// No lobby rule lives here.
+//
 // The main window: a borderless 800 x 600 skinned window that holds the lobby client for the
 // whole run and is the views the client paints through. Every widget event becomes a call on
 // one of the client's parts through the event boundary, which catches what escapes and shows it
@@ -111,14 +116,14 @@ class MainWindow : public QWidget,
     SkinButton* connect_button = nullptr;
     SkinButton* disconnect_button = nullptr;
     SkinButton* pager_button = nullptr;
-    std::array<SkinButton*, 5> run_buttons{};  // run buttons, slots 1..4
-    std::array<SkinLabel*, 5> slot_labels{};   // slot names, slots 1..4
-    std::array<SeatGridWidget*, 9> seat_grids{};        // seat grids, tags 1..8
+    std::array<SkinButton*, 5> run_buttons{};     // run buttons, slots 1..4
+    std::array<SkinLabel*, 5> slot_labels{};      // slot names, slots 1..4
+    std::array<SeatGridWidget*, 9> seat_grids{};  // seat grids, tags 1..8
     QWidget* chat_panel = nullptr;
     ChatView* chat_view = nullptr;
     QWidget* smiley_strip = nullptr;
-    std::array<FlatButton*, 8> quick_smileys{};  // SpeedButton5..12, tags 1..7
-    FlatButton* more_smileys_button = nullptr;       // "More..."
+    std::array<FlatButton*, 8> quick_smileys{};  // tags 1..7
+    FlatButton* more_smileys_button = nullptr;   // "More..."
     QLineEdit* chat_edit = nullptr;
     ColourSwatch* colour_swatch = nullptr;
     SkinButton* send_to_all_button = nullptr;
@@ -158,7 +163,7 @@ class MainWindow : public QWidget,
     void BuildMenus();
     void SetTabOrder();
     SkinButton* ImageButton(const char* name, const std::string& strip, int x, int y, int w, int h,
-                           int tag = 0);
+                            int tag = 0);
     QString ToText(std::string_view bytes) const;
     void SyncText(QLineEdit* edit, const std::string& bytes);
     std::string FromText(const QString& text) const;

@@ -1,4 +1,7 @@
 #pragma once
+// core/chat/: talking. The chat (this file) with its document, the formatting of chat lines and
+// smileys, and the pager.
+//
 // The chat: the document the chat view shows, the input line and the user's chat colour. A line
 // typed is sent to the lobby and shown only when the server relays it back, to everybody alike.
 

@@ -20,9 +20,9 @@ inline constexpr std::string_view kOpponentsRequest = "Make Opposing Force Reque
 
 struct PagerState {
     std::string recipient;
-    std::string message;            // the message being written
-    std::vector<std::string> log;   // the run's messages, oldest first
-    bool unread = false;            // a message arrived while the window was hidden
+    std::string message;           // the message being written
+    std::vector<std::string> log;  // the run's messages, oldest first
+    bool unread = false;           // a message arrived while the window was hidden
 };
 
 class Pager {

@@ -66,9 +66,8 @@ void Hosting::HostGame(int slot) {
     SendPacket(deps_.socket, outgoing::RunGame(slot, seats.At(slot, 0).Address));
     SendPacket(deps_.socket, outgoing::SlotName(slot, "Game " + std::to_string(slot)));
     const RoomState& room = room_.State();
-    const std::string command_line =
-        HostCommandLine(launcher_.SimulatorPath(), nick, room.room_name, room.game_type,
-                        slots.SlotLimit[slot]);
+    const std::string command_line = HostCommandLine(
+        launcher_.SimulatorPath(), nick, room.room_name, room.game_type, slots.SlotLimit[slot]);
     // A host log that cannot be written abandons the start here; the error reaches the user.
     WriteHostLog(deps_.files.Resolve(deps_.working_folder, kHostLogName), slot, seats,
                  deps_.clock.Now());

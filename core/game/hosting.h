@@ -1,4 +1,7 @@
 #pragma once
+// core/game/: playing. Hosting (this file) with the room set-up and the game launcher; the
+// simulator's command lines, location and host log (simulator.h).
+//
 // Taking seats and playing: a click in a seat grid asks the server for the seat (or opens the
 // seat menu on somebody else's), the host of a slot sets up the room and starts the game as its
 // host, the slot's other players count down 20 seconds and join the host, and any user can be

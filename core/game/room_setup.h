@@ -20,7 +20,7 @@ namespace hangarnet {
 class FileLocator;
 class LobbySocket;
 
-inline constexpr std::string_view kDesignRoomName = "QAR";     // EditRoom before any showing
+inline constexpr std::string_view kDesignRoomName = "QAR";     // the name before any showing
 inline constexpr std::string_view kMissionFolderName = "QAR";  // below Missions\Net\coop
 inline constexpr std::string_view kMissionPrefix = "ZIDIV";
 

@@ -143,6 +143,11 @@ const SeatRecord& LobbyState::ClickedSeatUser() const {
     return seats_.At(slots_.CurrentSlot, slots_.ClickedSeat);
 }
 
+void LobbyState::Reset() {
+    slots_ = SlotState{};
+    Empty();
+}
+
 void LobbyState::Empty() {
     seats_.ClearAll();
     roster_.Clear();

@@ -1,4 +1,7 @@
 #pragma once
+// core/lobby/: the lobby as the client sees it. The lobby state (this file) with its roster,
+// seat table and slots; what the seat grids show (seat_grid.h); the user list's selection.
+//
 // The client's picture of the lobby: every user (the roster), the seat table behind the eight
 // seat grids and the four slots. Built only from what the server announces; each Apply...
 // method takes one lobby message of its command word and repaints what it changed.
@@ -50,8 +53,8 @@ class LobbyState {
     // No users; the seats stay as they are until the server says otherwise.
     void ClearRoster() { roster_.Clear(); }
     void RepaintUserList();
-    // Start-up: slot limits and names as they are before any message.
-    void ResetSlots() { slots_ = SlotState{}; }
+    // Start-up: no users, and the slots' limits and names as they are before any message.
+    void Reset();
 
     const Roster& roster() const { return roster_; }
     const SeatTable& seats() const { return seats_; }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/lobby/seat_table.h"
-#include "core/wire/colour.h"
 #include "core/lobby/slot_state.h"
+#include "core/wire/colour.h"
 
 namespace hangarnet {
 

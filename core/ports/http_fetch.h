@@ -27,8 +27,7 @@ class HttpListener {
   public:
     virtual ~HttpListener() = default;
     // Bytes received so far of the total; total 0 when the server did not say.
-    virtual void OnFetchProgress(MissionFetch which, std::int64_t received,
-                                 std::int64_t total) = 0;
+    virtual void OnFetchProgress(MissionFetch which, std::int64_t received, std::int64_t total) = 0;
     virtual void OnFetchSucceeded(MissionFetch which) = 0;
     virtual void OnFetchFailed(MissionFetch which) = 0;
     virtual void OnFetchConnectionFailed(MissionFetch which) = 0;

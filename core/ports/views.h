@@ -1,4 +1,9 @@
 #pragma once
+// core/ports/: the interfaces the core owns and calls. Machine ports (lobby socket, timers,
+// sounds, browser, clock, file locator, simulator host, HTTP fetch) with the listener interfaces
+// their adapters report to; the windows' dialogs and views (this file). platform/ implements
+// the machine ports, qt/ the views; tests/support/ has one recording fake of each.
+//
 // What the core asks of the windows, one small view per part. A part paints nothing itself: it
 // changes its state and tells its view what to repaint; the Qt front end implements the views,
 // tests record what is asked of them.

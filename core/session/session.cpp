@@ -26,8 +26,8 @@ void Session::Connect() {
     login_.nick_editable = false;
     ChatDocument& chat = deps_.chat.Document();
     chat.ClearChat();
-    chat.AppendToChatColor(
-        "Hangarnet: Connect to " + setup_.host + " " + deps_.clock.NowText(), kColourRed);
+    chat.AppendToChatColor("Hangarnet: Connect to " + setup_.host + " " + deps_.clock.NowText(),
+                           kColourRed);
     deps_.view.LoginChanged();
     // A new connection is never read behind the bytes an old one left.
     reader_.Reset();

@@ -1,4 +1,8 @@
 #pragma once
+// core/settings/: the files the program keeps for the player. The INI layer with the Windows
+// rules, the settings (this file) and the store that writes them while the client runs, the
+// window placement file, and replacing a file through a temporary one.
+//
 // The program's settings: section "System" of the INI file beside the executable. Each getter
 // reads the file, each setter writes its one key through at once (see IniFile). A setter throws
 // WriteError when the file refuses the write; start-up and closing catch it, show it and go on.

@@ -47,7 +47,8 @@ void PilotStats::OpenPage(std::int32_t pilot_id) {
 }
 
 void PilotStats::RequestForSelectedUser() {
-    if (const RosterEntry* user = deps_.user_list.SelectedUser()) Request(user->Nick, user->PilotId);
+    if (const RosterEntry* user = deps_.user_list.SelectedUser())
+        Request(user->Nick, user->PilotId);
 }
 
 void PilotStats::RequestForSeatUser() {

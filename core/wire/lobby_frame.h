@@ -1,4 +1,8 @@
 #pragma once
+// core/wire/: the lobby protocol's bytes. Frames (this file), the reader that cuts them out of
+// the stream, field cutting and number conversion, every outgoing message, colour values, and
+// the printable form the tools use.
+//
 // The lobby frame: start byte, two length bytes, compression flag, a spare byte, separator,
 // payload, end byte. The length travels as L + 15 with a further 15 on the high byte, so the
 // high byte is never below 0x0F; everything is located by offset, never by searching.

@@ -1,4 +1,8 @@
 #pragma once
+// platform/posix/: the Linux stand-ins for Windows services, plain C++. The Wine prefix's
+// registry and drives, Windows paths and command lines, launching without a shell, the /proc
+// process check, code pages; the simulator host (this file) and file locator built on them.
+//
 // The simulator under Wine: the registry file of the prefix, files through the prefix's drive
 // links, launching without a shell, and the /proc process check. The core hands over its text
 // in the lobby's code page; the files, the launcher and /proc take UTF-8.

@@ -217,7 +217,7 @@ struct QtLobbySocket::Impl {
     QTcpSocket* socket = nullptr;  // the current connection or attempt
     bool active = false;           // connected and not yet told disconnected
     quint64 generation = 0;        // of the current connection; notifications of others drop
-    int listener_calls = 0;           // depth of the listener's calls into Open() and Write()
+    int listener_calls = 0;        // depth of the listener's calls into Open() and Write()
     int pending_error = 0;         // reported by the connect timer instead of a time-out
     QTimer connect_timer;
     std::chrono::milliseconds connect_timeout = kDefaultConnectTimeout;

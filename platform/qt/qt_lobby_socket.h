@@ -1,4 +1,8 @@
 #pragma once
+// platform/qt/: the adapters that need Qt's event loop. The lobby socket (this file), timers,
+// HTTP downloads, sounds, browser, clock, code page text for widgets and the close signals.
+// They report to the core's listener interfaces through the event boundary.
+//
 // The lobby connection over a non-blocking QTcpSocket on the GUI thread. Connect, read,
 // disconnect and error notifications go to the SocketListener through the event boundary; error
 // codes are the Windows Sockets numbers users know. Writes keep any unaccepted remainder and

@@ -1,5 +1,5 @@
-// The countdown and auto-hide timers. Enabling a timer that already runs leaves its count alone, and
-// enabling a stopped one starts a full interval, as a window timer's Enabled flag does.
+// The countdown and auto-hide timers. Enabling a timer that already runs leaves its count alone,
+// and enabling a stopped one starts a full interval, as a window timer's Enabled flag does.
 
 #include <QThread>
 #include <QTimer>
@@ -31,8 +31,7 @@ QtTimers::QtTimers(QObject* parent) : QObject(parent), impl_(std::make_unique<Im
     impl_->countdown.setInterval(kCountdownInterval);
     impl_->auto_hide.setInterval(kAutoHideInterval);
     impl_->auto_hide.setSingleShot(true);
-    connect(&impl_->countdown, &QTimer::timeout, this,
-            [this] { impl_->Tick(TimerId::Countdown); });
+    connect(&impl_->countdown, &QTimer::timeout, this, [this] { impl_->Tick(TimerId::Countdown); });
     connect(&impl_->auto_hide, &QTimer::timeout, this, [this] { impl_->Tick(TimerId::AutoHide); });
 }
 

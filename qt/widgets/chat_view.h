@@ -1,5 +1,5 @@
 #pragma once
-// chat_view, the chat view: paints the chat document's pieces itself, newest at the top, one laid
+// The chat view: paints the chat document's pieces itself, newest at the top, one laid
 // out item per piece. It keeps only each piece's height (and a running total) for the whole
 // history and lays out just the pieces it paints, with a cache of recent layouts, so adding a
 // line costs the same at 100,000 lines as at 10. A click on a linked picture reports its link.

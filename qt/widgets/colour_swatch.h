@@ -1,6 +1,6 @@
 #pragma once
-// colour_swatch: a small rectangle with a grey outline, filled with the chat colour. A press of any
-// mouse button on it is reported.
+// The chat colour swatch: a small rectangle with a grey outline, filled with the chat colour. A
+// press of any mouse button on it is reported.
 
 #include <QColor>
 #include <QWidget>

@@ -6,8 +6,7 @@
 
 namespace hangarnet {
 
-PositionBar::PositionBar(QWidget* parent, const QPixmap& piece)
-    : QWidget(parent), piece_(piece) {
+PositionBar::PositionBar(QWidget* parent, const QPixmap& piece) : QWidget(parent), piece_(piece) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// list_position_bar: a value from 0 to 100 painted as that share of the width, from the left, with
+// A position bar: a value from 0 to 100 painted as that share of the width, from the left, with
 // a piece of bitmap repeated along it.
 
 #include <QPixmap>

@@ -17,7 +17,7 @@ constexpr int kTextMargin = 2;
 }  // namespace
 
 SeatGridWidget::SeatGridWidget(QWidget* parent, int tag, const LobbyState& lobby, const Skin& skin,
-                     const CodePageText& text)
+                               const CodePageText& text)
     : QWidget(parent), tag_(tag), lobby_(lobby), skin_(skin), text_(text) {
     std::copy(std::begin(kGridColumnWidths), std::end(kGridColumnWidths), widths_.begin());
     setFocusPolicy(Qt::StrongFocus);

@@ -1,5 +1,5 @@
 #pragma once
-// One of the eight seat grids DG1..DG8: paints each cell as the core describes it, over the
+// One of the eight seat grids (tags 1..8): paints each cell as the core describes it, over the
 // slot's row strips, with as many rows of 16 pixels as half the slot's limit. Its four columns
 // can be resized by dragging their right edges. A left press on a row selects it and reports the
 // click.
@@ -20,7 +20,7 @@ class SeatGridWidget : public QWidget {
     Q_OBJECT
   public:
     SeatGridWidget(QWidget* parent, int tag, const LobbyState& lobby, const Skin& skin,
-              const CodePageText& text);
+                   const CodePageText& text);
 
     int tag() const { return tag_; }
     int Rows() const;

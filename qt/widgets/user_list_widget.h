@@ -1,5 +1,5 @@
 #pragma once
-// user_list, the lobby user list: 40 rows of 14 pixels, the nick and the state label of
+// The lobby user list: 40 rows of 14 pixels, the nick and the state label of
 // roster entry r in row r. The selected row is the core's; only the left button moves it (to the
 // row under the pointer when it goes down), the keys move it too, and any button's release is
 // reported so the core can open the user menu. The list scrolls to keep the selection in view.

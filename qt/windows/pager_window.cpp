@@ -178,12 +178,12 @@ bool PagerWindow::event(QEvent* event) {
 }
 
 bool PagerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_to_) return EditToKey(event);
-    if (watched == memo_msg_) return MemoMsgKey(event);
+    if (watched == edit_to_) return RecipientKey(event);
+    if (watched == memo_msg_) return MessageKey(event);
     return QWidget::eventFilter(watched, event);
 }
 
-bool PagerWindow::EditToKey(QEvent* event) {
+bool PagerWindow::RecipientKey(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!IsEnterKey(key)) return false;
@@ -191,7 +191,7 @@ bool PagerWindow::EditToKey(QEvent* event) {
     return true;
 }
 
-bool PagerWindow::MemoMsgKey(QEvent* event) {
+bool PagerWindow::MessageKey(QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!IsEnterKey(key)) return false;

@@ -38,8 +38,8 @@ class PagerWindow : public QWidget {
 
   private:
     void BuildControls();
-    bool EditToKey(QEvent* event);
-    bool MemoMsgKey(QEvent* event);
+    bool RecipientKey(QEvent* event);
+    bool MessageKey(QEvent* event);
     void RefreshLog();
 
     Pager& pager_;

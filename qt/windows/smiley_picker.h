@@ -1,5 +1,5 @@
 #pragma once
-// The smiley picker (FormSmiles): 23 animated smileys; a click appends the smiley's code to the
+// The smiley picker: 23 animated smileys; a click appends the smiley's code to the
 // chat input line and leaves the picker open. The pictures come from the program folder's
 // skin/picker/ and play only while the picker is shown.
 
@@ -34,7 +34,7 @@ class SmileyPicker : public QDialog {
     // Shows the picker modally, centred on the desktop; returns when it closes.
     int ExecModal();
 
-    // The picture control of a tag (1 to 23): RxGIFAnimator<tag>.
+    // The picture of a tag (1 to 23).
     QLabel* Picture(int tag) const;
 
   protected:

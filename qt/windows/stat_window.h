@@ -32,8 +32,8 @@ class StatWindow : public QWidget {
     const PilotStats& stats_;
     const CodePageText& text_;
     QLabel* label_pilot_ = nullptr;
-    QTableWidget* grid_ = nullptr;  // RxDrawGrid1
-    int sizing_column_ = -1;        // the column whose right line is being dragged
+    QTableWidget* grid_ = nullptr;
+    int sizing_column_ = -1;  // the column whose right line is being dragged
     bool placed_ = false;
 };
 

@@ -53,7 +53,8 @@ TEST_F(ClientTest, HostingSlotTwoSendsInOrderLogsAndLaunches) {
     views.hosting.while_room_window_open = [&] {
         EXPECT_EQ(client.hosting().Room().State().room_name, "Evening");
         EXPECT_EQ(client.hosting().Room().State().limit_items.size(), 5u);
-        EXPECT_EQ(client.hosting().Room().State().limit_items[static_cast<std::size_t>(client.hosting().Room().State().limit_index)],
+        EXPECT_EQ(client.hosting().Room().State().limit_items[static_cast<std::size_t>(
+                      client.hosting().Room().State().limit_index)],
                   "8x8");
         client.hosting().Room().SetRoomName("Room 5");
         client.hosting().Room().Confirm();

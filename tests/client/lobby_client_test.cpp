@@ -14,7 +14,8 @@ TEST_F(ClientTest, FirstStartWithoutSettings) {
     EXPECT_EQ(client.session().Login().nick, "?");
     EXPECT_EQ(client.session().Login().password, "?");
     EXPECT_EQ(client.chat().InputColour(), kColourWhite);
-    EXPECT_EQ(client.hosting().Launcher().SimulatorPath(), "D:\\Games\\IL2\\il2.exe") << "found through the registry";
+    EXPECT_EQ(client.hosting().Launcher().SimulatorPath(), "D:\\Games\\IL2\\il2.exe")
+        << "found through the registry";
     const std::string ini = ReadFile(folder / "hangarnet.ini");
     EXPECT_NE(ini.find("Nick=?"), std::string::npos);
     EXPECT_NE(ini.find("GamePath=D:\\Games\\IL2\\il2.exe"), std::string::npos);

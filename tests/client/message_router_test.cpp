@@ -17,7 +17,8 @@ std::vector<std::string> Nicks(const Roster& roster) {
 TEST_F(ClientTest, EnterSlotAddsMovesAndKeepsTheAddress) {
     LogIn();
     Receive({EnterSlot("10.0.0.2", "Bob", 1, 2, 1, 12), EnterSlot("10.0.0.3", "Cy", 0, 0, 0)});
-    EXPECT_EQ(Nicks(client.lobby().roster()), (Strings{"Bob", "Cy"})) << "two EnterSlots in one read";
+    EXPECT_EQ(Nicks(client.lobby().roster()), (Strings{"Bob", "Cy"}))
+        << "two EnterSlots in one read";
     EXPECT_EQ(client.lobby().seats().At(1, 2).Nick, "Bob");
     EXPECT_EQ(client.lobby().seats().At(1, 2).Icon, 12);
 
@@ -100,7 +101,8 @@ TEST_F(ClientTest, LimitPlayersLowersASlot) {
     EXPECT_EQ(views.lobby.repainted_grids, (std::vector<int>{4, 3, 4}));
 
     Receive({"LimitPlayers\n9\n8", "SlotName\n0\nNowhere", "SlotName\n3\nDawn patrol"});
-    EXPECT_EQ(views.lobby.slot_names, (std::vector<std::pair<int, std::string>>{{3, "Dawn patrol"}}));
+    EXPECT_EQ(views.lobby.slot_names,
+              (std::vector<std::pair<int, std::string>>{{3, "Dawn patrol"}}));
 }
 
 TEST_F(ClientTest, RefusedLoginsCloseAndSayWhy) {

@@ -17,15 +17,16 @@ TEST_F(ClientTest, ConnectLogsInWithGreetingAndSound) {
     EXPECT_TRUE(client.session().Login().disconnect_enabled);
     EXPECT_EQ(socket.opened, Strings{"127.0.0.1:60000"});
     ASSERT_EQ(client.chat().Document().Size(), 1u);
-    EXPECT_NE(
-        client.chat().Document().Text().find("Hangarnet:</font>  Connect to 127.0.0.1 06.12.2026 17:05:09"),
-        std::string::npos);
+    EXPECT_NE(client.chat().Document().Text().find(
+                  "Hangarnet:</font>  Connect to 127.0.0.1 06.12.2026 17:05:09"),
+              std::string::npos);
 
     socket.open = true;
     client.session().OnConnected();
     EXPECT_EQ(sounds.played, Strings{"connect.wav"});
     EXPECT_EQ(socket.sent, Strings{"Login\nAce\n\n0.051"}) << "empty password, three line feeds";
-    EXPECT_NE(client.chat().Document().Text().find("Ace, welcome to the Hangarnet"), std::string::npos);
+    EXPECT_NE(client.chat().Document().Text().find("Ace, welcome to the Hangarnet"),
+              std::string::npos);
     EXPECT_EQ(client.chat().Document().Piece(1).kind, ChatPieceKind::Picture);
     EXPECT_EQ(client.chat().Document().Piece(1).link, "http://127.0.0.1/zim/index1.php");
 }
@@ -78,8 +79,9 @@ TEST_F(ClientTest, ServerClosingEmptiesTheLobby) {
     EXPECT_TRUE(client.session().Login().nick_editable);
     EXPECT_EQ(sounds.played.back(), "disconnect.wav");
     EXPECT_EQ(views.lobby.repainted_grids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_NE(client.chat().Document().Text().find("Hangarnet:</font>  Disconnect! 06.12.2026 17:05:09"),
-              std::string::npos);
+    EXPECT_NE(
+        client.chat().Document().Text().find("Hangarnet:</font>  Disconnect! 06.12.2026 17:05:09"),
+        std::string::npos);
 }
 
 TEST_F(ClientTest, ErrorOnAStandingConnectionClosesIt) {

@@ -15,12 +15,12 @@
 #include <random>
 
 #include "core/wire/lobby_frame.h"
-#include "tests/faults/loopback.h"
 #include "platform/qt/qt_lobby_socket.h"
-#include "tests/support/recording_ports.h"
 #include "qt/main_window.h"
-#include "qt/windows/message_boxes.h"
 #include "qt/widgets/skin_button.h"
+#include "qt/windows/message_boxes.h"
+#include "tests/faults/loopback.h"
+#include "tests/support/recording_ports.h"
 
 namespace hangarnet::testing {
 namespace {
@@ -309,7 +309,8 @@ TEST_F(NetworkFaults, ThousandKicksForEmptySeatsChangeNothing) {
     ExpectRecovered(peer, "a thousand kicks");
     for (int slot = 1; slot <= 4; ++slot)
         for (int seat = 0; seat < 32; ++seat)
-            EXPECT_TRUE(client().lobby().seats().At(slot, seat).Nick.empty()) << slot << "/" << seat;
+            EXPECT_TRUE(client().lobby().seats().At(slot, seat).Nick.empty())
+                << slot << "/" << seat;
     EXPECT_EQ(client().lobby().roster().RosterCount(), 0);
     EXPECT_EQ(OpenMessageBoxes(), 0);
     EXPECT_TRUE(socket.IsOpen());

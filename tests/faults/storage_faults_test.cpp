@@ -17,9 +17,9 @@
 
 #include <QTest>
 
-#include "tests/support/client_fixture.h"
 #include "core/lobby_client.h"
 #include "qt/main_window.h"
+#include "tests/support/client_fixture.h"
 
 namespace hangarnet::testing {
 namespace {
@@ -240,8 +240,8 @@ TEST_F(StorageFolder, WindowStartsAndClosesOnAReadOnlyProgramFolder) {
     FakeSimulatorHost simulator;
     FakeHttp http;
     MainWindow form(MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
-                   MainWindowSetup{Environment{program / "hangarnet", program}, HANGARNET_SKIN_DIR,
-                                   folder / "config"});
+                    MainWindowSetup{Environment{program / "hangarnet", program}, HANGARNET_SKIN_DIR,
+                                    folder / "config"});
     form.Create();
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.ErrorBox() != nullptr; }, 5000));

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/lobby/seat_table.h"
 #include "core/game/simulator.h"
+#include "core/lobby/seat_table.h"
 #include "tests/game/temp_folder.h"
 
 namespace hangarnet {

@@ -120,7 +120,8 @@ TEST_F(RoomSetupTest, LimitItemsAndPreselection) {
                          Case{2, 8, 5, "4x4"}, Case{1, 12, 9, "6x6"}, Case{4, 0, 5, "8x8"}}) {
         room.Prepare(c.slot, c.limit, "Game 1", 3);
         ASSERT_EQ(room.State().limit_items.size(), c.items) << c.slot << " " << c.limit;
-        EXPECT_EQ(room.State().limit_items[static_cast<std::size_t>(room.State().limit_index)], c.selected)
+        EXPECT_EQ(room.State().limit_items[static_cast<std::size_t>(room.State().limit_index)],
+                  c.selected)
             << c.slot << " " << c.limit;
     }
     EXPECT_EQ(room.State().limit_items.front(), "4x4");
@@ -199,7 +200,8 @@ TEST_F(RoomSetupTest, MissionFailuresEndTheDownload) {
     for (const auto& fail : failures) {
         http.requests.clear();
         room.DownloadMission();
-        room.OnFetchFailed(MissionFetch::Properties);  // a missing properties file still fetches the mission
+        room.OnFetchFailed(
+            MissionFetch::Properties);  // a missing properties file still fetches the mission
         ASSERT_EQ(http.requests.size(), 2u);
         room.OnFetchProgress(MissionFetch::Mission, 500, 1000);
         fail();

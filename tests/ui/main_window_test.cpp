@@ -7,12 +7,12 @@
 #include <QSignalSpy>
 
 #include "qt/widgets/chat_view.h"
-#include "tests/ui/window_fixture.h"
-#include "qt/widgets/seat_grid_widget.h"
 #include "qt/widgets/flat_button.h"
-#include "qt/widgets/user_list_widget.h"
+#include "qt/widgets/seat_grid_widget.h"
 #include "qt/widgets/skin_button.h"
 #include "qt/widgets/skin_label.h"
+#include "qt/widgets/user_list_widget.h"
+#include "tests/ui/window_fixture.h"
 
 namespace hangarnet::testing {
 namespace {

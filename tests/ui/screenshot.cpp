@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "platform/posix/wine_file_locator.h"
-#include "tests/ui/window_fixture.h"
 #include "qt/widgets/user_list_widget.h"
+#include "tests/ui/window_fixture.h"
 
 int main(int argc, char* argv[]) {
     using namespace hangarnet;

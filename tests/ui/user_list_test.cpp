@@ -3,10 +3,10 @@
 
 #include <QMenu>
 
-#include "tests/ui/window_fixture.h"
-#include "qt/widgets/user_list_widget.h"
-#include "qt/widgets/skin_button.h"
 #include "qt/widgets/position_bar.h"
+#include "qt/widgets/skin_button.h"
+#include "qt/widgets/user_list_widget.h"
+#include "tests/ui/window_fixture.h"
 
 namespace hangarnet::testing {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "tests/support/client_fixture.h"
 #include "qt/main_window.h"
+#include "tests/support/client_fixture.h"
 
 namespace hangarnet::testing {
 

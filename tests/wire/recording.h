@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/wire/frame_reader.h"
 #include "core/ports/lobby_socket.h"
+#include "core/wire/frame_reader.h"
 
 namespace hangarnet::testing {
 

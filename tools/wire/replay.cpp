@@ -184,23 +184,21 @@ json StateJson(LobbyClient& client, const Recorder& rec) {
     const PilotFigures& figures = client.stats().Figures();
     for (const auto& row : figures.rows)
         rows.push_back({row[0], row[1]});
-    return {
-        {"roster", roster},
-        {"seats", seats},
-        {"slotLimit", limits},
-        {"slotNames", names},
-        {"currentSlot", lobby.slot_state().CurrentSlot},
-        {"hostAddress", Latin1(lobby.slot_state().HostAddress)},
-        {"connected", rec.open},
-        {"chat", Latin1(client.chat().Document().Text())},
-        {"pager", Strings(client.pager().State().log)},
-        {"stat",
-         {{"pilot", Latin1(figures.pilot)}, {"rows", rows}, {"shown", rec.stat_shown}}},
-        {"sent", Strings(rec.sent)},
-        {"sounds", Strings(rec.sounds)},
-        {"launched", Strings(rec.launched)},
-        {"errors", Strings(rec.errors)},
-        {"warnings", Strings(rec.warnings)}};
+    return {{"roster", roster},
+            {"seats", seats},
+            {"slotLimit", limits},
+            {"slotNames", names},
+            {"currentSlot", lobby.slot_state().CurrentSlot},
+            {"hostAddress", Latin1(lobby.slot_state().HostAddress)},
+            {"connected", rec.open},
+            {"chat", Latin1(client.chat().Document().Text())},
+            {"pager", Strings(client.pager().State().log)},
+            {"stat", {{"pilot", Latin1(figures.pilot)}, {"rows", rows}, {"shown", rec.stat_shown}}},
+            {"sent", Strings(rec.sent)},
+            {"sounds", Strings(rec.sounds)},
+            {"launched", Strings(rec.launched)},
+            {"errors", Strings(rec.errors)},
+            {"warnings", Strings(rec.warnings)}};
 }
 
 }  // namespace
