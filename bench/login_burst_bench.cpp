@@ -22,22 +22,15 @@ namespace {
 using namespace hangarnet;
 
 // Ports that do nothing: the cost measured is the core's own.
-struct NullPorts : LobbySocket,
+struct NullPorts : NullViews,
+                   LobbySocket,
                    Sounds,
                    Timers,
                    Browser,
                    Clock,
                    FileLocator,
                    SimulatorHost,
-                   HttpFetch,
-                   Dialogs,
-                   SessionView,
-                   LobbyView,
-                   UserListView,
-                   ChatInputView,
-                   HostingView,
-                   PagerView,
-                   StatsView {
+                   HttpFetch {
     int repaints = 0;
     void Open(const std::string&, int) override {}
     void Close() override {}
@@ -57,33 +50,14 @@ struct NullPorts : LobbySocket,
     void StartCommandLine(const std::string&) override {}
     bool IsProcessRunning(std::string_view) override { return false; }
     void Get(MissionFetch, const std::string&, const std::filesystem::path&) override {}
-    void ShowWarning(std::string_view) override {}
-    void ShowError(std::string_view) override {}
-    bool Confirm(std::string_view) override { return false; }
-    void LoginChanged() override {}
-    void FocusNick() override {}
     void RepaintGrid(int) override { ++repaints; }
-    void ShowSlotName(int, std::string_view) override {}
     void RepaintUserList() override { ++repaints; }
-    void SelectionChanged() override {}
-    void OpenUserMenu() override {}
-    void FocusUserList() override {}
-    void InputChanged() override {}
-    std::optional<Colour> ChooseColour() override { return std::nullopt; }
-    void OpenSeatMenu(bool) override {}
-    void ShowRoomWindow() override {}
-    void MinimiseApplication() override {}
-    void PagerChanged() override {}
-    void ShowPagerWindow() override {}
-    bool PagerWindowVisible() const override { return false; }
-    void FocusPagerMessage() override {}
-    void ShowStatWindow() override {}
 };
 
 // A client on the null ports.
 struct Client {
     explicit Client(NullPorts& p)
-        : client(MachinePorts{p, p, p, p, p, p, p, p}, ViewPorts{p, p, p, p, p, p, p, p},
+        : client(MachinePorts{p, p, p, p, p, p, p, p}, p.Ports(),
                  Environment{"/tmp/hangarnet", "/tmp"}) {}
     LobbyClient client;
 };

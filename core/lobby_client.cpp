@@ -19,8 +19,8 @@ LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment envi
       lobby_(views.lobby),
       user_list_(lobby_, views.user_list),
       // The session hands messages to the router, which is made last: it needs every part.
-      session_({machine.socket, machine.clock, views.dialogs, views.session, lobby_, chat_, sounds_,
-                settings_, router_}),
+      session_({machine.socket, machine.clock, views.dialogs, views.session, views.lobby, lobby_,
+                chat_, sounds_, settings_, router_}),
       chat_({machine.socket, views.chat_input, session_}),
       hosting_({machine.socket, machine.simulator, machine.http, machine.timers, machine.clock,
                 machine.files, views.dialogs, views.hosting, lobby_, session_, chat_, user_list_,

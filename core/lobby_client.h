@@ -23,28 +23,13 @@
 #include "core/lobby/user_list.h"
 #include "core/lobby_sounds.h"
 #include "core/message_router.h"
-#include "core/ports/timers.h"
+#include "core/ports/machine.h"
+#include "core/ports/views.h"
 #include "core/session/session.h"
 #include "core/settings/settings_store.h"
 #include "core/stats/pilot_stats.h"
 
 namespace hangarnet {
-
-class Browser;
-class ChatInputView;
-class Clock;
-class Dialogs;
-class FileLocator;
-class HostingView;
-class HttpFetch;
-class LobbySocket;
-class LobbyView;
-class PagerView;
-class SessionView;
-class SimulatorHost;
-class Sounds;
-class StatsView;
-class UserListView;
 
 inline constexpr std::string_view kVersionCaption = "Hangarnet 0.051";
 
@@ -53,30 +38,6 @@ struct Environment {
     std::filesystem::path executable;  // the settings file and the program folder derive from it
     std::filesystem::path working_folder;  // start page, smileys, host log
     std::filesystem::path ProgramFolder() const { return executable.parent_path(); }
-};
-
-// The machine, as the core reaches it.
-struct MachinePorts {
-    LobbySocket& socket;
-    Sounds& sounds;
-    Timers& timers;
-    Browser& browser;
-    Clock& clock;
-    FileLocator& files;
-    SimulatorHost& simulator;
-    HttpFetch& http;
-};
-
-// The windows, as the core reaches them.
-struct ViewPorts {
-    Dialogs& dialogs;
-    SessionView& session;
-    LobbyView& lobby;
-    UserListView& user_list;
-    ChatInputView& chat_input;
-    HostingView& hosting;
-    PagerView& pager;
-    StatsView& stats;
 };
 
 class LobbyClient : public TimerListener {

@@ -29,7 +29,7 @@ DispatchResult MessageRouter::Route(std::string_view message) {
 void MessageRouter::RouteChat(std::string_view message) {
     deps_.chat.ApplyChat(message);
     // Speaking again lifts the mark of a kick from a slot.
-    deps_.lobby.NoteSpeaker(Field(message, 2));
+    deps_.lobby.ApplyChat(message);
 }
 
 void MessageRouter::RouteEnterSlot(std::string_view message) {

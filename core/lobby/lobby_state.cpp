@@ -100,7 +100,8 @@ void LobbyState::ApplyKickFromLobby(std::string_view nick) {
     roster_.RemoveByNick(stored);
 }
 
-void LobbyState::NoteSpeaker(std::string_view chat_line) {
+void LobbyState::ApplyChat(std::string_view message) {
+    const std::string_view chat_line = Field(message, 2);
     // The first entry whose nick begins the line is taken as the sender.
     for (int r = 0; r < roster_.RosterCount(); ++r) {
         RosterEntry& entry = *roster_.Entry(r);
@@ -157,10 +158,6 @@ void LobbyState::EmptyAndRepaint() {
     Empty();
     for (int tag = 1; tag <= kGridCount; ++tag)
         view_.RepaintGrid(tag);
-    view_.RepaintUserList();
-}
-
-void LobbyState::RepaintUserList() {
     view_.RepaintUserList();
 }
 

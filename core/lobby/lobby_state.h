@@ -33,8 +33,8 @@ class LobbyState {
     void ApplySlotName(std::string_view message);
     // Another user left the lobby: their entries go, their seats empty.
     void ApplyKickFromLobby(std::string_view nick);
-    // A chat line from a user who was kicked from a slot lifts the mark.
-    void NoteSpeaker(std::string_view chat_line);
+    // A chat line: its sender, when kicked from a slot, loses the mark.
+    void ApplyChat(std::string_view message);
     // A game starts in `slot`: its host becomes a game host, everybody else in it a player, and
     // every seat of the slot is left. True when the local user was one of the players, who then
     // join the host at `host_address`.
@@ -50,9 +50,6 @@ class LobbyState {
     // No users and no seats taken; with Repaint, grids and list show it.
     void Empty();
     void EmptyAndRepaint();
-    // No users; the seats stay as they are until the server says otherwise.
-    void ClearRoster() { roster_.Clear(); }
-    void RepaintUserList();
     // Start-up: no users, and the slots' limits and names as they are before any message.
     void Reset();
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/ports/dialogs.h"
 #include "core/wire/colour.h"
 
 namespace hangarnet {
@@ -79,6 +80,54 @@ class StatsView {
   public:
     virtual ~StatsView() = default;
     virtual void ShowStatWindow() = 0;
+};
+
+// The windows, as the core reaches them.
+struct ViewPorts {
+    Dialogs& dialogs;
+    SessionView& session;
+    LobbyView& lobby;
+    UserListView& user_list;
+    ChatInputView& chat_input;
+    HostingView& hosting;
+    PagerView& pager;
+    StatsView& stats;
+};
+
+// Windows that show nothing: a client run without a screen (the wire tool's replay, the
+// benchmarks) or a view that only cares about a few of the calls.
+class NullViews : public Dialogs,
+                  public SessionView,
+                  public LobbyView,
+                  public UserListView,
+                  public ChatInputView,
+                  public HostingView,
+                  public PagerView,
+                  public StatsView {
+  public:
+    ViewPorts Ports() { return {*this, *this, *this, *this, *this, *this, *this, *this}; }
+
+    void ShowWarning(std::string_view) override {}
+    void ShowError(std::string_view) override {}
+    bool Confirm(std::string_view) override { return false; }
+    void LoginChanged() override {}
+    void FocusNick() override {}
+    void RepaintGrid(int) override {}
+    void ShowSlotName(int, std::string_view) override {}
+    void RepaintUserList() override {}
+    void SelectionChanged() override {}
+    void OpenUserMenu() override {}
+    void FocusUserList() override {}
+    void InputChanged() override {}
+    std::optional<Colour> ChooseColour() override { return std::nullopt; }
+    void OpenSeatMenu(bool) override {}
+    void ShowRoomWindow() override {}
+    void MinimiseApplication() override {}
+    void PagerChanged() override {}
+    void ShowPagerWindow() override {}
+    bool PagerWindowVisible() const override { return false; }
+    void FocusPagerMessage() override {}
+    void ShowStatWindow() override {}
 };
 
 }  // namespace hangarnet

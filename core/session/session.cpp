@@ -22,7 +22,8 @@ void Session::Connect() {
     EnableConnect(false);
     if (deps_.socket.IsOpen()) return;
     if (login_.nick.empty()) return;
-    deps_.lobby.ClearRoster();
+    // Seats are already empty here: every way out of a connection empties the lobby.
+    deps_.lobby.Empty();
     login_.nick_editable = false;
     ChatDocument& chat = deps_.chat.Document();
     chat.ClearChat();
@@ -74,7 +75,7 @@ void Session::OnConnected() {
 void Session::OnBytesReceived(std::string_view bytes) {
     if (reader_.Feed(bytes, *this) == FrameReader::Outcome::Stopped) return;
     // Once per read, however many users it announced.
-    deps_.lobby.RepaintUserList();
+    deps_.lobby_view.RepaintUserList();
 }
 
 void Session::OnDisconnected() {

@@ -18,6 +18,7 @@ class Dialogs;
 class LobbySocket;
 class LobbySounds;
 class LobbyState;
+class LobbyView;
 class SessionView;
 class SettingsStore;
 
@@ -52,6 +53,7 @@ class Session : public SocketListener, private FrameSink {
         const Clock& clock;
         Dialogs& dialogs;
         SessionView& view;
+        LobbyView& lobby_view;
         LobbyState& lobby;
         Chat& chat;
         LobbySounds& sounds;

@@ -68,7 +68,7 @@ TEST_F(ClientTest, HostingSlotTwoSendsInOrderLogsAndLaunches) {
                        "SlotName\n2\nGame2"}));
     EXPECT_EQ(simulator.started,
               Strings{"C:\\IL2\\il2.exe Ace -room Room 5 -type coop -maxclients 16"});
-    EXPECT_EQ(ReadFile(folder / "host.log"),
+    EXPECT_EQ(FileText(folder / "host.log"),
               "Game started at 06.12.2026 17:05:09 at slot 2\r\nGame host 'Ace'\r\n"
               "Player 4'Bob'\r\n");
     EXPECT_EQ(client.lobby().slot_state().CurrentSlot, 0);

@@ -16,7 +16,7 @@ TEST_F(ClientTest, FirstStartWithoutSettings) {
     EXPECT_EQ(client.chat().InputColour(), kColourWhite);
     EXPECT_EQ(client.hosting().Launcher().SimulatorPath(), "D:\\Games\\IL2\\il2.exe")
         << "found through the registry";
-    const std::string ini = ReadFile(folder / "hangarnet.ini");
+    const std::string ini = FileText(folder / "hangarnet.ini");
     EXPECT_NE(ini.find("Nick=?"), std::string::npos);
     EXPECT_NE(ini.find("GamePath=D:\\Games\\IL2\\il2.exe"), std::string::npos);
     EXPECT_EQ(ini.find("ChatColor"), std::string::npos) << "written only at the close";
@@ -77,11 +77,11 @@ TEST_F(ClientTest, ClosingWhileConnectedIsQuietAndArchivesTheChat) {
     EXPECT_EQ(sounds.played.size(), sounds_before) << "no disconnect sound";
     EXPECT_TRUE(client.session().Login().connect_enabled);
     EXPECT_EQ(client.chat().Document().Text().find("Disconnect!"), std::string::npos);
-    EXPECT_NE(ReadFile(folder / "hangarnet.ini").find("ChatColor=65280"), std::string::npos);
-    const std::string archive = ReadFile(folder / "log" / "old.htm");
+    EXPECT_NE(FileText(folder / "hangarnet.ini").find("ChatColor=65280"), std::string::npos);
+    const std::string archive = FileText(folder / "log" / "old.htm");
     EXPECT_NE(archive.find("evening"), std::string::npos);
     client.session().SetNick("Later");
-    EXPECT_EQ(ReadFile(folder / "hangarnet.ini").find("Later"), std::string::npos)
+    EXPECT_EQ(FileText(folder / "hangarnet.ini").find("Later"), std::string::npos)
         << "the settings were released at the close";
 }
 
@@ -96,7 +96,7 @@ TEST_F(ClientTest, ASettingsFileThatRefusesWritesStopsNothing) {
     EXPECT_EQ(client.session().Login().nick, "Ace") << "the typed text stays";
     client.BeginClose();
     client.ShutDown();
-    EXPECT_NE(ReadFile(folder / "log" / "old.htm").find("<BODY"), std::string::npos)
+    EXPECT_NE(FileText(folder / "log" / "old.htm").find("<BODY"), std::string::npos)
         << "the chat is still archived";
 }
 

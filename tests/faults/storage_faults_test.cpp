@@ -17,7 +17,6 @@
 
 #include <QTest>
 
-#include "core/lobby_client.h"
 #include "qt/main_window.h"
 #include "tests/support/client_fixture.h"
 
@@ -231,17 +230,9 @@ TEST_F(StorageFolder, WindowStartsAndClosesOnAReadOnlyProgramFolder) {
     std::ofstream(archive(), std::ios::binary) << earlier;
     if (const std::string skip = RemountReadOnly(program); !skip.empty()) GTEST_SKIP() << skip;
 
-    FakeSocket socket;
-    FakeSounds sounds;
-    FakeTimers timers;
-    FakeBrowser browser;
-    FixedClock clock;
-    PlainFiles files;
-    FakeSimulatorHost simulator;
-    FakeHttp http;
-    MainWindow form(MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
-                    MainWindowSetup{Environment{program / "hangarnet", program}, HANGARNET_SKIN_DIR,
-                                    folder / "config"});
+    RecordingMachine machine;
+    MainWindow form(machine.Ports(), MainWindowSetup{Environment{program / "hangarnet", program},
+                                                     HANGARNET_SKIN_DIR, folder / "config"});
     form.Create();
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.ErrorBox() != nullptr; }, 5000));

@@ -5,9 +5,8 @@
 #include <filesystem>
 
 #include "core/event_boundary.h"
-#include "core/lobby_client.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/event_loop.h"
-#include "tests/support/recording_ports.h"
 
 namespace hangarnet::testing {
 

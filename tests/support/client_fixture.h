@@ -35,7 +35,7 @@ inline std::string Framed(std::initializer_list<std::string> messages) {
     return bytes;
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
+inline std::string FileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -13,16 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/lobby_client.h"
-#include "core/ports/browser.h"
-#include "core/ports/clock.h"
-#include "core/ports/dialogs.h"
-#include "core/ports/file_locator.h"
-#include "core/ports/http_fetch.h"
-#include "core/ports/lobby_socket.h"
-#include "core/ports/simulator_host.h"
-#include "core/ports/sounds.h"
-#include "core/ports/timers.h"
+#include "core/ports/machine.h"
 #include "core/ports/views.h"
 #include "core/wire/frame_reader.h"
 
@@ -234,8 +225,10 @@ struct RecordingMachine {
     PlainFiles files;
     FakeSimulatorHost simulator;
     FakeHttp http;
-    MachinePorts Ports() {
-        return {socket, sounds, timers, browser, clock, files, simulator, http};
+    MachinePorts Ports() { return PortsFindingFilesWith(files); }
+    // The same, with files found by another locator (the real one, say).
+    MachinePorts PortsFindingFilesWith(FileLocator& locator) {
+        return {socket, sounds, timers, browser, clock, locator, simulator, http};
     }
 };
 

@@ -32,11 +32,11 @@ TEST_F(WindowTest, ClickOnALinkedPictureOpensTheBrowser) {
     // A missing picture is a 16 x 16 frame centred at the top of the page.
     const int centre = 10 + (view->viewport()->width() - 20) / 2;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(centre, 19 + 8));
-    EXPECT_EQ(window->browser.opened,
+    EXPECT_EQ(window->machine.browser.opened,
               std::vector<std::string>{"http://stats.example/zim/index1.php"});
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 19 + 8));
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(centre, 19 + 8));
-    EXPECT_EQ(window->browser.opened.size(), 1u);
+    EXPECT_EQ(window->machine.browser.opened.size(), 1u);
 }
 
 TEST_F(WindowTest, ScrolledReaderKeepsTheLinesInView) {

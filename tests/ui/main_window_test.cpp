@@ -154,10 +154,10 @@ TEST_F(WindowTest, PagerLampLatchesOnAMessageAndReleasesOnItsClick) {
 TEST_F(WindowTest, RestoringTheMinimisedWindowRunsTheRestoreCheck) {
     form().setWindowState(Qt::WindowMinimized);
     QApplication::processEvents();
-    EXPECT_TRUE(window->simulator.process_checks.empty());
+    EXPECT_TRUE(window->machine.simulator.process_checks.empty());
     form().setWindowState(Qt::WindowNoState);
     QApplication::processEvents();
-    EXPECT_EQ(window->simulator.process_checks.size(), 1u);
+    EXPECT_EQ(window->machine.simulator.process_checks.size(), 1u);
 }
 
 TEST_F(WindowTest, AFloodOfErrorsShowsOneBox) {
@@ -193,9 +193,9 @@ TEST_F(WindowTest, ClosingSavesThePlacementAndTheNextWindowOpensThere) {
     window->LogIn();
     form().move(123, 77);
     form().close();
-    EXPECT_FALSE(window->socket.open);
-    EXPECT_TRUE(window->sounds.played.size() == 0 ||
-                window->sounds.played.back() != "disconnect.wav");
+    EXPECT_FALSE(window->machine.socket.open);
+    EXPECT_TRUE(window->machine.sounds.played.size() == 0 ||
+                window->machine.sounds.played.back() != "disconnect.wav");
 
     RecordedWindow second(folder);
     second.form.Create();

@@ -17,12 +17,10 @@ struct RecordedWindow {
                             const std::filesystem::path& skin = HANGARNET_SKIN_DIR,
                             const std::filesystem::path& working = {},
                             FileLocator* locator = nullptr)
-        : form(
-              MachinePorts{socket, sounds, timers, browser, clock, locator ? *locator : files,
-                           simulator, http},
-              MainWindowSetup{Environment{folder / "hangarnet", working.empty() ? folder : working},
-                              skin, folder / "config"}) {
-        socket.listener = &client().session();
+        : form(machine.PortsFindingFilesWith(locator ? *locator : machine.files),
+               MainWindowSetup{Environment{folder / "hangarnet", working.empty() ? folder : working},
+                               skin, folder / "config"}) {
+        machine.socket.listener = &client().session();
     }
 
     LobbyClient& client() { return form.client(); }
@@ -31,9 +29,9 @@ struct RecordedWindow {
     void LogIn(const std::string& nick = "Ace") {
         client().session().SetNick(nick);
         client().session().Connect();
-        socket.open = true;
+        machine.socket.open = true;
         client().session().OnConnected();
-        socket.sent.clear();
+        machine.socket.sent.clear();
     }
     void Receive(std::initializer_list<std::string> messages) {
         const std::string bytes = Framed(messages);
@@ -44,14 +42,7 @@ struct RecordedWindow {
         return EnterSlotMessage(address, nick, slot, seat, state, icon, figure);
     }
 
-    FakeSocket socket;
-    FakeSounds sounds;
-    FakeTimers timers;
-    FakeBrowser browser;
-    FixedClock clock;
-    PlainFiles files;
-    FakeSimulatorHost simulator;
-    FakeHttp http;
+    RecordingMachine machine;
     MainWindow form;
 };
 
@@ -73,7 +64,7 @@ class WindowTest : public ::testing::Test {
 
     MainWindow& form() { return window->form; }
     LobbyClient& client() { return window->client(); }
-    FakeSocket& socket() { return window->socket; }
+    FakeSocket& socket() { return window->machine.socket; }
 
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() /

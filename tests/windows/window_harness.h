@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/event_boundary.h"
-#include "core/lobby_client.h"
 #include "platform/qt/code_page_text.h"
 #include "platform/qt/qt_http_fetch.h"
 #include "qt/windows/message_boxes.h"
@@ -44,14 +43,7 @@ class RecordingFetch : public HttpFetch {
 };
 
 // The views as the main window implements them, over the real windows.
-class WindowViews : public Dialogs,
-                    public SessionView,
-                    public LobbyView,
-                    public UserListView,
-                    public ChatInputView,
-                    public HostingView,
-                    public PagerView,
-                    public StatsView {
+class WindowViews : public NullViews {
   public:
     PagerWindow* pager = nullptr;
     RoomSetupDialog* room = nullptr;
@@ -64,23 +56,11 @@ class WindowViews : public Dialogs,
     void ShowWarning(std::string_view text) override { boxes->ShowWarning(text); }
     void ShowError(std::string_view text) override { errors->ShowError(text); }
     bool Confirm(std::string_view text) override { return boxes->Confirm(text); }
-    void LoginChanged() override {}
-    void FocusNick() override {}
-    void RepaintGrid(int) override {}
-    void ShowSlotName(int, std::string_view) override {}
-    void RepaintUserList() override {}
-    void SelectionChanged() override {}
-    void OpenUserMenu() override {}
-    void FocusUserList() override {}
-    void InputChanged() override {}
-    std::optional<Colour> ChooseColour() override { return std::nullopt; }
-    void OpenSeatMenu(bool) override {}
     void ShowRoomWindow() override {
         QTimer::singleShot(0, room, while_room_open);
         QTimer::singleShot(10000, room, [this] { room->reject(); });  // never hang a test
         room_result = room->ExecAt(QCursor::pos());
     }
-    void MinimiseApplication() override {}
     void PagerChanged() override {
         if (pager) pager->Refresh();
     }
@@ -155,8 +135,7 @@ class WindowHarness {
     RecordingFetch http;
     EventBoundary boundary{views};
     LobbyClient client{MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
-                       ViewPorts{views, views, views, views, views, views, views, views},
-                       Environment{folder_ / "hangarnet", folder_}};
+                       views.Ports(), Environment{folder_ / "hangarnet", folder_}};
     CodePageText text{1251};
     MessageBoxes boxes{text, nullptr};
     ErrorPresenter errors{text, nullptr};

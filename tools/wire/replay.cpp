@@ -41,22 +41,15 @@ std::string Latin1(std::string_view bytes) {
 
 // Every port of the client at once: the machine answers as a fresh machine with the simulator
 // installed would, and what the client does is recorded.
-struct Recorder : LobbySocket,
+struct Recorder : NullViews,
+                  LobbySocket,
                   Sounds,
                   Timers,
                   Browser,
                   Clock,
                   FileLocator,
                   SimulatorHost,
-                  HttpFetch,
-                  Dialogs,
-                  SessionView,
-                  LobbyView,
-                  UserListView,
-                  ChatInputView,
-                  HostingView,
-                  PagerView,
-                  StatsView {
+                  HttpFetch {
     SocketListener* listener = nullptr;
     bool open = false;
     bool stat_shown = false;
@@ -112,28 +105,9 @@ struct Recorder : LobbySocket,
     bool IsProcessRunning(std::string_view) override { return false; }
     // HttpFetch
     void Get(MissionFetch, const std::string&, const std::filesystem::path&) override {}
-    // Dialogs
+    // Dialogs and views: the boxes are recorded, the windows paint nothing
     void ShowWarning(std::string_view text) override { warnings.emplace_back(text); }
     void ShowError(std::string_view text) override { errors.emplace_back(text); }
-    bool Confirm(std::string_view) override { return false; }
-    // The windows paint nothing
-    void LoginChanged() override {}
-    void FocusNick() override {}
-    void RepaintGrid(int) override {}
-    void ShowSlotName(int, std::string_view) override {}
-    void RepaintUserList() override {}
-    void SelectionChanged() override {}
-    void OpenUserMenu() override {}
-    void FocusUserList() override {}
-    void InputChanged() override {}
-    std::optional<Colour> ChooseColour() override { return std::nullopt; }
-    void OpenSeatMenu(bool) override {}
-    void ShowRoomWindow() override {}
-    void MinimiseApplication() override {}
-    void PagerChanged() override {}
-    void ShowPagerWindow() override {}
-    bool PagerWindowVisible() const override { return false; }
-    void FocusPagerMessage() override {}
     void ShowStatWindow() override { stat_shown = true; }
 };
 
@@ -212,7 +186,7 @@ std::string ReplayToJson(std::string_view stream, const ReplayOptions& options) 
     {
         Recorder rec;
         LobbyClient client(MachinePorts{rec, rec, rec, rec, rec, rec, rec, rec},
-                           ViewPorts{rec, rec, rec, rec, rec, rec, rec, rec},
+                           rec.Ports(),
                            Environment{folder / "hangarnet", folder});
         rec.listener = &client.session();
         client.StartUp();
