@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "chat/chat_document.h"
+#include "core/chat/chat_document.h"
 
 namespace hangarnet {
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "chat/chat_document.h"
-#include "chat/chat_view.h"
+#include "core/chat/chat_document.h"
+#include "qt/widgets/chat_view.h"
 
 namespace hangarnet {
 namespace {
@@ -75,7 +75,7 @@ void BM_ChatViewAppendWithRepaint(benchmark::State& state) {
         double growth = 0;
         {
             ChatDocument document(smileys);
-            TChatView view(nullptr, [](std::string_view bytes) {
+            ChatView view(nullptr, [](std::string_view bytes) {
                 return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
             });
             view.resize(316, 243);

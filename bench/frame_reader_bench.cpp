@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "net/frame_reader.h"
-#include "net/lobby_frame.h"
+#include "core/wire/frame_reader.h"
+#include "core/wire/lobby_frame.h"
 
 namespace {
 

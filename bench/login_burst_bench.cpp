@@ -1,22 +1,29 @@
 // A login burst applied to the whole client: every user's EnterSlot goes through the reader and
-// the dispatcher into the roster, the seats and the list. Run at 1,000 and 10,000 users: the
+// the router into the roster, the seats and the list. Run at 1,000 and 10,000 users: the
 // target is under 10 ms for 10,000 and cost linear in users. Also frames per second of a lobby
-// evening's mix through reader and dispatcher.
+// evening's mix through reader and router.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "net/lobby_frame.h"
-#include "ui/lobby.h"
+#include "core/lobby_client.h"
+#include "core/ports/browser.h"
+#include "core/ports/dialogs.h"
+#include "core/ports/file_locator.h"
+#include "core/ports/http_fetch.h"
+#include "core/ports/simulator_host.h"
+#include "core/ports/sounds.h"
+#include "core/ports/views.h"
+#include "core/wire/lobby_frame.h"
 
 namespace {
 
 using namespace hangarnet;
 
 // Ports that do nothing: the cost measured is the core's own.
-struct NullPorts : LobbySocket,
-                   Screen,
+struct NullPorts : NullViews,
+                   LobbySocket,
                    Sounds,
                    Timers,
                    Browser,
@@ -29,26 +36,8 @@ struct NullPorts : LobbySocket,
     void Close() override {}
     bool IsOpen() const override { return true; }
     void Write(std::string_view) override {}
-    void RepaintGrid(int) override { ++repaints; }
-    void ShowSlotName(int, std::string_view) override {}
-    void RepaintUserList() override { ++repaints; }
-    void StateChanged() override {}
-    void ShowWarning(std::string_view) override {}
-    void ShowError(std::string_view) override {}
-    bool Confirm(std::string_view) override { return false; }
-    void OpenSeatMenu(bool) override {}
-    void OpenUserMenu() override {}
-    void ShowRoomWindow() override {}
-    std::optional<Colour> ChooseColour() override { return std::nullopt; }
-    void ShowPagerWindow() override {}
-    bool PagerWindowVisible() const override { return false; }
-    void FocusPagerMessage() override {}
-    void ShowStatWindow() override {}
-    void FocusNick() override {}
-    void FocusUserList() override {}
-    void MinimiseApplication() override {}
     void Play(const std::filesystem::path&) override {}
-    void SetEnabled(Id, bool) override {}
+    void SetEnabled(TimerId, bool) override {}
     void Pause(std::chrono::milliseconds) override {}
     void OpenUrl(std::string_view) override {}
     LocalTimeText Now() const override { return {"01.01.2000", "00:00:00", false}; }
@@ -61,6 +50,16 @@ struct NullPorts : LobbySocket,
     void StartCommandLine(const std::string&) override {}
     bool IsProcessRunning(std::string_view) override { return false; }
     void Get(MissionFetch, const std::string&, const std::filesystem::path&) override {}
+    void RepaintGrid(int) override { ++repaints; }
+    void RepaintUserList() override { ++repaints; }
+};
+
+// A client on the null ports.
+struct Client {
+    explicit Client(NullPorts& p)
+        : client(MachinePorts{p, p, p, p, p, p, p, p}, p.Ports(),
+                 Environment{"/tmp/hangarnet", "/tmp"}) {}
+    LobbyClient client;
 };
 
 std::string EnterSlot(int i, int slot, int seat) {
@@ -82,9 +81,9 @@ std::string LoginBurst(int users) {
     return stream;
 }
 
-void Feed(Lobby& lobby, std::string_view stream) {
+void Feed(LobbyClient& client, std::string_view stream) {
     for (std::size_t at = 0; at < stream.size(); at += 1460)
-        lobby.ClientSocketRead(stream.substr(at, 1460));
+        client.session().OnBytesReceived(stream.substr(at, 1460));
 }
 
 void BM_LoginBurst(benchmark::State& state) {
@@ -92,10 +91,9 @@ void BM_LoginBurst(benchmark::State& state) {
     const std::string stream = LoginBurst(users);
     NullPorts ports;
     for (auto _ : state) {
-        Lobby lobby(Ports{ports, ports, ports, ports, ports, ports, ports, ports, ports},
-                    Environment{"/tmp/hangarnet", "/tmp"});
-        Feed(lobby, stream);
-        if (lobby.roster().RosterCount() != users) state.SkipWithError("users lost");
+        Client c(ports);
+        Feed(c.client, stream);
+        if (c.client.lobby().roster().RosterCount() != users) state.SkipWithError("users lost");
     }
     state.counters["us_per_user"] =
         benchmark::Counter(static_cast<double>(users) * static_cast<double>(state.iterations()),
@@ -128,11 +126,10 @@ void BM_EveningFramesPerSecond(benchmark::State& state) {
     std::int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Lobby lobby(Ports{ports, ports, ports, ports, ports, ports, ports, ports, ports},
-                    Environment{"/tmp/hangarnet", "/tmp"});
-        Feed(lobby, login);
+        Client c(ports);
+        Feed(c.client, login);
         state.ResumeTiming();
-        Feed(lobby, evening);
+        Feed(c.client, evening);
         frames += 10000;
     }
     state.counters["frames_per_second"] =

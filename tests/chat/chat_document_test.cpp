@@ -1,4 +1,4 @@
-#include "chat/chat_document.h"
+#include "core/chat/chat_document.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -63,7 +63,8 @@ TEST(ChatDocumentTest, PicturePieces) {
               "src=\"/w/Log/images/logo.jpg\" BORDER=\"0\"></CENTER></a>");
     EXPECT_EQ(doc.Piece(1).kind, ChatPieceKind::Picture);
     EXPECT_EQ(doc.Piece(1).link, "http://127.0.0.1/zim/index1.php");
-    EXPECT_EQ(PieceHtml(doc.Piece(0)), "<CENTER><IMG src=\"/w/a&quot;b.gif\" BORDER=\"0\"></CENTER>");
+    EXPECT_EQ(PieceHtml(doc.Piece(0)),
+              "<CENTER><IMG src=\"/w/a&quot;b.gif\" BORDER=\"0\"></CENTER>");
     EXPECT_EQ(doc.Piece(0).picture, "/w/a\"b.gif");
 }
 
@@ -77,7 +78,9 @@ TEST(ChatDocumentTest, LongWorkingFolderStillWritesWholeTags) {
 
 class RecordingListener : public ChatListener {
   public:
-    void PieceAdded(const ChatPiece& piece) override { events.push_back("add " + PieceHtml(piece)); }
+    void PieceAdded(const ChatPiece& piece) override {
+        events.push_back("add " + PieceHtml(piece));
+    }
     void Cleared() override { events.push_back("clear"); }
     std::vector<std::string> events;
 };

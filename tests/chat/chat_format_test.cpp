@@ -1,4 +1,4 @@
-#include "chat/chat_format.h"
+#include "core/chat/chat_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "chat/smileys.h"
+#include "core/chat/smileys.h"
 
 #include <gtest/gtest.h>
 

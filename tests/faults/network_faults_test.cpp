@@ -14,12 +14,13 @@
 #include <memory>
 #include <random>
 
-#include "net/lobby_frame.h"
+#include "core/wire/lobby_frame.h"
+#include "platform/qt/qt_lobby_socket.h"
+#include "qt/main_window.h"
+#include "qt/widgets/skin_button.h"
+#include "qt/windows/message_boxes.h"
 #include "tests/faults/loopback.h"
-#include "tests/lobby/fakes.h"
-#include "ui/main_window.h"
-#include "ui/message_boxes.h"
-#include "ui/vs_button.h"
+#include "tests/support/recording_ports.h"
 
 namespace hangarnet::testing {
 namespace {
@@ -69,12 +70,11 @@ class NetworkFaults : public ::testing::Test {
         std::ofstream(folder / "hangarnet.ini")
             << "[System]\r\nHost=127.0.0.1\r\nPort=" << server.port()
             << "\r\nNick=Ace\r\nPass=pw\r\n";
-        form = std::make_unique<TFormMain>(
+        form = std::make_unique<MainWindow>(
             MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
             MainWindowSetup{Environment{folder / "hangarnet", folder}, HANGARNET_SKIN_DIR,
                             folder / "config"});
-        socket.SetLobby(&form->lobby());
-        socket.SetErrorHandler([this](std::string_view text) { form->ShowError(text); });
+        socket.SetListener(&form->client().session(), &form->boundary());
         socket.SetConnectTimeout(std::chrono::milliseconds(5000));
         form->Create();
         form->show();
@@ -83,20 +83,20 @@ class NetworkFaults : public ::testing::Test {
     }
     ~NetworkFaults() override {
         CloseMessageBoxes();
-        socket.SetLobby(nullptr);
+        socket.SetListener(nullptr, nullptr);
         form.reset();
         fs::remove_all(folder);
     }
 
-    Lobby& lobby() { return form->lobby(); }
+    LobbyClient& client() { return form->client(); }
     // The chat shows a line's nick apart from its text, so only the text is looked for.
     bool ChatHas(const std::string& text) const {
-        return form->lobby().chat().Text().find(text) != std::string::npos;
+        return form->client().chat().Document().Text().find(text) != std::string::npos;
     }
 
     // Connect pressed; the server takes the connection and reads the login.
     RawConnection LogIn() {
-        form->Call([&] { lobby().VsButtonConnClick(); });
+        form->boundary().Run([&] { client().session().Connect(); });
         RawConnection peer = server.Accept();
         EXPECT_TRUE(peer.valid());
         EXPECT_NE(peer.ReadAtLeast(10).find("Login\nAce\npw"), std::string::npos);
@@ -106,8 +106,8 @@ class NetworkFaults : public ::testing::Test {
 
     void ExpectDisconnected() {
         EXPECT_TRUE(WaitUntil([&] { return !socket.IsOpen(); }));
-        EXPECT_TRUE(WaitUntil([&] { return lobby().login().VsButtonConnEnabled; }));
-        EXPECT_TRUE(lobby().login().EditNickEnabled);
+        EXPECT_TRUE(WaitUntil([&] { return client().session().Login().connect_enabled; }));
+        EXPECT_TRUE(client().session().Login().nick_editable);
     }
 
     // The checks every fault ends with.
@@ -116,7 +116,7 @@ class NetworkFaults : public ::testing::Test {
         const std::string text = "still here after " + tag;
         peer.Send(ChatFrame("Bob: " + text));
         EXPECT_TRUE(WaitUntil([&] { return ChatHas(text); })) << "the next good frame was lost\n"
-                                                              << lobby().chat().Text();
+                                                              << client().chat().Document().Text();
         QTest::qWait(20);  // an error box would open now
         std::string boxes;
         EXPECT_LE(OpenMessageBoxes(&boxes), 1) << boxes;
@@ -136,7 +136,7 @@ class NetworkFaults : public ::testing::Test {
     PlainFiles files;
     FakeSimulatorHost simulator;
     FakeHttp http;
-    std::unique_ptr<TFormMain> form;
+    std::unique_ptr<MainWindow> form;
     LoopWatch watch;
     long resident_before = 0;
 };
@@ -170,7 +170,7 @@ TEST_F(NetworkFaults, StreamArrivesOneBytePerRead) {
         QTest::qWait(1);
     }
     EXPECT_TRUE(WaitUntil([&] { return ChatHas("last-line"); }));
-    const std::string text = lobby().chat().Text();
+    const std::string text = client().chat().Document().Text();
     // Newest first.
     EXPECT_LT(text.find("last-line"), text.find("packed-two"));
     EXPECT_LT(text.find("packed-two"), text.find("packed-one"));
@@ -223,14 +223,14 @@ TEST_F(NetworkFaults, FrameThatNeverCompletesIsDroppedWithItsConnection) {
         if (end == End::ServerCloses) {
             peer.Close();
         } else {
-            QTest::mouseClick(form->VsButtonDisco, Qt::LeftButton);
+            QTest::mouseClick(form->disconnect_button, Qt::LeftButton);
         }
         ExpectDisconnected();
 
         RawConnection again = LogIn();
         ExpectRecovered(again, "an endless frame");
         EXPECT_FALSE(ChatHas("xxxx"));
-        QTest::mouseClick(form->VsButtonDisco, Qt::LeftButton);
+        QTest::mouseClick(form->disconnect_button, Qt::LeftButton);
         ExpectDisconnected();
     }
 }
@@ -257,9 +257,9 @@ TEST_F(NetworkFaults, ServerThatStopsReadingNeverBlocksTheWindow) {
     constexpr int kLines = 2000;  // about 8 MB, far more than the kernel buffers take
     watch.Restart();
     for (int i = 0; i < kLines; ++i) {
-        form->Call([&] {
-            lobby().EditChatChange(text + std::to_string(i));
-            lobby().VsButtonAllClick();
+        form->boundary().Run([&] {
+            client().chat().SetInput(text + std::to_string(i));
+            client().chat().Send();
         });
         if (i % 100 == 0) QTest::qWait(1);
     }
@@ -286,7 +286,7 @@ TEST_F(NetworkFaults, ServerThatNeverSpeaksLeavesTheClientFreeToDisconnect) {
     QTest::qWait(500);
     EXPECT_LT(watch.LongestPauseMs(), kStuckMs);
     EXPECT_TRUE(socket.IsOpen());
-    QTest::mouseClick(form->VsButtonDisco, Qt::LeftButton);
+    QTest::mouseClick(form->disconnect_button, Qt::LeftButton);
     ExpectDisconnected();
     std::string rest;
     EXPECT_TRUE(WaitUntil([&] { return !peer.ReadAvailable(rest); }));  // the server sees the close
@@ -298,19 +298,20 @@ TEST_F(NetworkFaults, ServerThatNeverSpeaksLeavesTheClientFreeToDisconnect) {
 
 TEST_F(NetworkFaults, ThousandKicksForEmptySeatsChangeNothing) {
     RawConnection peer = LogIn();
-    const char* slots[] = {"-1", "0", "1", "2", "3", "4", "5", "2147483647"};
-    const char* seats[] = {"-1", "0", "1", "15", "31", "32", "1000"};
+    const char* slot_texts[] = {"-1", "0", "1", "2", "3", "4", "5", "2147483647"};
+    const char* seat_texts[] = {"-1", "0", "1", "15", "31", "32", "1000"};
     std::string stream;
     for (int i = 0; i < 1000; ++i)
         stream += EncodeFrame(std::string("KickFromSlot") + (i % 3 == 0 ? "A" : "") + "\n" +
-                              slots[i % 8] + "\n" + seats[(i / 8) % 7]);
+                              slot_texts[i % 8] + "\n" + seat_texts[(i / 8) % 7]);
     watch.Restart();
     peer.Send(stream);
     ExpectRecovered(peer, "a thousand kicks");
     for (int slot = 1; slot <= 4; ++slot)
         for (int seat = 0; seat < 32; ++seat)
-            EXPECT_TRUE(lobby().seats().At(slot, seat).Nick.empty()) << slot << "/" << seat;
-    EXPECT_EQ(lobby().roster().RosterCount(), 0);
+            EXPECT_TRUE(client().lobby().seats().At(slot, seat).Nick.empty())
+                << slot << "/" << seat;
+    EXPECT_EQ(client().lobby().roster().RosterCount(), 0);
     EXPECT_EQ(OpenMessageBoxes(), 0);
     EXPECT_TRUE(socket.IsOpen());
 }

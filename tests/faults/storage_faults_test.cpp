@@ -17,9 +17,8 @@
 
 #include <QTest>
 
-#include "tests/lobby/fakes.h"
-#include "ui/lobby.h"
-#include "ui/main_window.h"
+#include "qt/main_window.h"
+#include "tests/support/client_fixture.h"
 
 namespace hangarnet::testing {
 namespace {
@@ -142,38 +141,31 @@ TEST_P(Storage, StartUpAndClosingCompleteAndReportEachFailureOnce) {
     const bool log_is_file = fs::is_regular_file(program / "log");
     const std::string log_before = log_is_file ? ReadAll(program / "log") : "";
 
-    FakeSocket socket;
-    FakeScreen screen;
-    FakeSounds sounds;
-    FakeTimers timers;
-    FakeBrowser browser;
-    FixedClock clock;
-    PlainFiles files;
-    FakeSimulatorHost simulator;
-    FakeHttp http;
-    Lobby lobby{Ports{socket, screen, sounds, timers, browser, clock, files, simulator, http},
-                Environment{program / "hangarnet", program}};
+    RecordingMachine machine;
+    RecordingViews views;
+    FakeDialogs& dialogs = views.dialogs;
+    LobbyClient client{machine.Ports(), views.Ports(), Environment{program / "hangarnet", program}};
 
-    ASSERT_NO_THROW(lobby.FormCreate());
-    EXPECT_EQ(lobby.server_name(), "10.1.2.3");  // the settings were read all the same
-    EXPECT_EQ(lobby.port(), 61234);
-    EXPECT_EQ(lobby.login().EditNick, "Ace");
-    const std::size_t start_errors = screen.errors.size();
+    ASSERT_NO_THROW(client.StartUp());
+    EXPECT_EQ(client.session().Login().nick, "Ace");
+    client.session().Connect();  // the settings were read all the same
+    EXPECT_EQ(machine.socket.opened, std::vector<std::string>{"10.1.2.3:61234"});
+    const std::size_t start_errors = dialogs.errors.size();
     EXPECT_EQ(start_errors, c.broken.settings ? 1u : 0u);
 
-    lobby.chat().AppendToChatColor("Bob: tonight's line", 255);
-    ASSERT_NO_THROW(lobby.FormCloseQuery());
-    ASSERT_NO_THROW(lobby.FormClose());
+    client.chat().Document().AppendToChatColor("Bob: tonight's line", 255);
+    ASSERT_NO_THROW(client.BeginClose());
+    ASSERT_NO_THROW(client.ShutDown());
 
     int settings_errors = 0, archive_errors = 0;
-    for (const std::string& error : screen.errors) {
+    for (const std::string& error : dialogs.errors) {
         if (error.find("hangarnet.ini") != std::string::npos) ++settings_errors;
         if (error.find("old.htm") != std::string::npos) ++archive_errors;
     }
     EXPECT_EQ(settings_errors, c.broken.settings ? 1 : 0);
     EXPECT_EQ(archive_errors, c.broken.archive ? 1 : 0);
-    EXPECT_EQ(screen.errors.size(), static_cast<std::size_t>(settings_errors + archive_errors))
-        << ::testing::PrintToString(screen.errors);
+    EXPECT_EQ(dialogs.errors.size(), static_cast<std::size_t>(settings_errors + archive_errors))
+        << ::testing::PrintToString(dialogs.errors);
 
     if (c.broken.settings) {
         EXPECT_EQ(ReadAll(settings_file()), kSettings);
@@ -238,17 +230,9 @@ TEST_F(StorageFolder, WindowStartsAndClosesOnAReadOnlyProgramFolder) {
     std::ofstream(archive(), std::ios::binary) << earlier;
     if (const std::string skip = RemountReadOnly(program); !skip.empty()) GTEST_SKIP() << skip;
 
-    FakeSocket socket;
-    FakeSounds sounds;
-    FakeTimers timers;
-    FakeBrowser browser;
-    FixedClock clock;
-    PlainFiles files;
-    FakeSimulatorHost simulator;
-    FakeHttp http;
-    TFormMain form(MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
-                   MainWindowSetup{Environment{program / "hangarnet", program}, HANGARNET_SKIN_DIR,
-                                   folder / "config"});
+    RecordingMachine machine;
+    MainWindow form(machine.Ports(), MainWindowSetup{Environment{program / "hangarnet", program},
+                                                     HANGARNET_SKIN_DIR, folder / "config"});
     form.Create();
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.ErrorBox() != nullptr; }, 5000));
@@ -256,7 +240,7 @@ TEST_F(StorageFolder, WindowStartsAndClosesOnAReadOnlyProgramFolder) {
     EXPECT_TRUE(shown.contains("hangarnet.ini")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("more error")) << shown.toStdString();
 
-    form.lobby().chat().AppendToChatColor("Bob: tonight's line", 255);
+    form.client().chat().Document().AppendToChatColor("Bob: tonight's line", 255);
     EXPECT_TRUE(form.close());
     ASSERT_EQ(form.CloseErrors().size(), 1) << form.CloseErrors().join("; ").toStdString();
     EXPECT_TRUE(form.CloseErrors()[0].contains("old.htm"));
@@ -274,30 +258,23 @@ namespace {
 // and again only after a write has worked in between.
 TEST_F(StorageFolder, RefusingSettingsFileIsReportedOncePerFailure) {
     fs::create_directory(settings_file());  // a folder in its place refuses even root
-    FakeSocket socket;
-    FakeScreen screen;
-    FakeSounds sounds;
-    FakeTimers timers;
-    FakeBrowser browser;
-    FixedClock clock;
-    PlainFiles files;
-    FakeSimulatorHost simulator;
-    FakeHttp http;
-    Lobby lobby{Ports{socket, screen, sounds, timers, browser, clock, files, simulator, http},
-                Environment{program / "hangarnet", program}};
-    lobby.FormCreate();
-    lobby.EditNickChange("A");
-    lobby.EditNickChange("Ac");
-    EXPECT_EQ(screen.errors.size(), 1u);
+    RecordingMachine machine;
+    RecordingViews views;
+    FakeDialogs& dialogs = views.dialogs;
+    LobbyClient client{machine.Ports(), views.Ports(), Environment{program / "hangarnet", program}};
+    client.StartUp();
+    client.session().SetNick("A");
+    client.session().SetNick("Ac");
+    EXPECT_EQ(dialogs.errors.size(), 1u);
 
     fs::remove(settings_file());
-    lobby.EditNickChange("Ace");
+    client.session().SetNick("Ace");
     EXPECT_NE(ReadAll(settings_file()).find("Nick=Ace"), std::string::npos);
     fs::remove(settings_file());
     fs::create_directory(settings_file());
-    lobby.EditPassChange("secret");
-    lobby.EditPassChange("secret2");
-    EXPECT_EQ(screen.errors.size(), 2u);
+    client.session().SetPassword("secret");
+    client.session().SetPassword("secret2");
+    EXPECT_EQ(dialogs.errors.size(), 2u);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "ui/ini_file.h"
+#include "core/settings/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto path = std::filesystem::temp_directory_path() /

@@ -3,28 +3,28 @@
 #include <filesystem>
 #include <string>
 
-#include "game/seat_table.h"
-#include "game/simulator.h"
+#include "core/game/simulator.h"
+#include "core/lobby/seat_table.h"
 #include "tests/game/temp_folder.h"
 
 namespace hangarnet {
 namespace {
 
-struct NoRepaint : SeatGridView {
-    void RepaintGrid(int) override {}
-};
-
 class HostLogTest : public ::testing::Test {
   protected:
     void Seat(int slot, int seat, const char* nick) {
-        seats.DrawUser(grids, "10.0.0.1", nick, slot, seat, 0, 0, 0, 0);
+        RosterEntry user;
+        user.SetAddress("10.0.0.1");
+        user.SetNick(nick);
+        user.Slot = slot;
+        user.Seat = seat;
+        seats.PutUser(user);
     }
     std::string Written() const { return testing::ReadBytes(log); }
 
     testing::TempFolder folder;
     std::filesystem::path log = folder.Root() / std::string(kHostLogName);
     SeatTable seats;
-    NoRepaint grids;
     const LocalTimeText evening{"06.12.2026", "17:05:09", false};
 };
 

@@ -1,4 +1,4 @@
-#include "game/room_setup.h"
+#include "core/game/room_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "net/lobby_frame.h"
+#include "core/wire/lobby_frame.h"
 #include "tests/game/temp_folder.h"
-#include "tests/net/recording.h"
+#include "tests/support/recording_ports.h"
 
 namespace hangarnet {
 namespace {
@@ -18,10 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Drive C: is the temporary folder.
-class DriveInFolder : public NativePaths {
+class DriveInFolder : public FileLocator {
   public:
     explicit DriveInFolder(fs::path root) : root_(std::move(root)) {}
-    fs::path Native(std::string_view windows_path) const override {
+    fs::path Resolve(const fs::path&, std::string_view windows_path) const override {
         std::string rest(windows_path.starts_with("C:") ? windows_path.substr(2) : windows_path);
         std::replace(rest.begin(), rest.end(), '\\', '/');
         return root_.string() + rest;
@@ -49,28 +49,31 @@ class RecordingHttp : public HttpFetch {
 
 class RoomSetupTest : public ::testing::Test {
   protected:
-    RoomSetupTest() { fs::create_directories(folder.Root() / "IL2/Missions/Net/coop"); }
+    RoomSetupTest() {
+        fs::create_directories(folder.Root() / "IL2/Missions/Net/coop");
+        Prepare(source);
+    }
+
+    // The window about to show for slot 1, its messages for slot 3, downloads from `from`.
+    void Prepare(const MissionSource& from, const char* room_name = "QAR") {
+        room.SetMissionSource(from);
+        room.Prepare(1, 32, room_name, 3);
+    }
 
     fs::path MissionFolder() const { return folder.Root() / "IL2/Missions/Net/coop/QAR"; }
-    std::vector<std::string> Frames(std::initializer_list<std::string> messages) const {
-        std::vector<std::string> frames;
-        for (const std::string& m : messages)
-            frames.push_back(EncodeFrame(m));
-        return frames;
-    }
     void ExpectIdle(const char* status) const {
-        EXPECT_TRUE(room.LoadEnabled());
+        EXPECT_TRUE(room.State().download_enabled);
         EXPECT_FALSE(room.Downloading());
-        EXPECT_EQ(room.GaugeValue(), 0);
-        EXPECT_EQ(room.StatusText(), status);
+        EXPECT_EQ(room.State().progress, 0);
+        EXPECT_EQ(room.State().status, status);
     }
 
     testing::TempFolder folder;
     DriveInFolder drive{folder.Root()};
-    testing::RecordingSocket socket;
+    testing::FakeSocket socket;
     RecordingHttp http;
-    RoomSetup room{socket, http, drive};
     const MissionSource source{"C:\\IL2\\il2.exe", "http://127.0.0.1/zim/"};
+    RoomSetup room{{socket, http, drive, folder.Root()}};
 };
 
 TEST(MissionNamesTest, FolderFilesAndUrls) {
@@ -115,179 +118,183 @@ TEST_F(RoomSetupTest, LimitItemsAndPreselection) {
     };
     for (const Case c : {Case{1, 32, 9, "16x16"}, Case{3, 16, 5, "8x8"}, Case{3, 20, 5, "8x8"},
                          Case{2, 8, 5, "4x4"}, Case{1, 12, 9, "6x6"}, Case{4, 0, 5, "8x8"}}) {
-        room.Prepare(c.slot, c.limit, "Game 1");
-        ASSERT_EQ(room.LimitItems().size(), c.items) << c.slot << " " << c.limit;
-        EXPECT_EQ(room.LimitItems()[static_cast<std::size_t>(room.LimitIndex())], c.selected)
+        room.Prepare(c.slot, c.limit, "Game 1", 3);
+        ASSERT_EQ(room.State().limit_items.size(), c.items) << c.slot << " " << c.limit;
+        EXPECT_EQ(room.State().limit_items[static_cast<std::size_t>(room.State().limit_index)],
+                  c.selected)
             << c.slot << " " << c.limit;
     }
-    EXPECT_EQ(room.LimitItems().front(), "4x4");
-    EXPECT_EQ(room.RoomName(), "Game 1");
+    EXPECT_EQ(room.State().limit_items.front(), "4x4");
+    EXPECT_EQ(room.State().room_name, "Game 1");
     EXPECT_TRUE(socket.writes.empty()) << "preparing the window sends nothing";
 }
 
 TEST_F(RoomSetupTest, PickingALimitAndClosingSendTheirMessages) {
-    room.Prepare(1, 32, "Dawn Patrol");
-    room.ComboBoxMaxChange(2, 3);  // "6x6"
-    room.ComboBoxMaxChange(8, 3);  // "16x16"
-    room.ComboBoxMaxChange(9, 3);  // not an item
-    room.ComboBoxMaxChange(-1, 3);
-    room.FormClose(3);  // the close box: no OK
-    EXPECT_FALSE(room.Confirmed());
-    EXPECT_EQ(room.LimitIndex(), 8);
-    EXPECT_EQ(socket.writes,
-              Frames({"LimitPlayers\n3\n12", "LimitPlayers\n3\n32", "SlotName\n3\nDawn Patrol"}));
+    room.Prepare(1, 32, "Dawn Patrol", 3);
+    room.PickLimit(2);  // "6x6"
+    room.PickLimit(8);  // "16x16"
+    room.PickLimit(9);  // not an item
+    room.PickLimit(-1);
+    room.Close();  // the close box: no OK
+    EXPECT_FALSE(room.State().confirmed);
+    EXPECT_EQ(room.State().limit_index, 8);
+    EXPECT_EQ(socket.sent, (std::vector<std::string>{"LimitPlayers\n3\n12", "LimitPlayers\n3\n32",
+                                                     "SlotName\n3\nDawn Patrol"}));
 
-    room.SpeedButton1Click();
-    EXPECT_TRUE(room.Confirmed());
-    room.Prepare(2, 16, "Game 2");
-    EXPECT_FALSE(room.Confirmed()) << "each showing starts unconfirmed";
+    room.Confirm();
+    EXPECT_TRUE(room.State().confirmed);
+    room.Prepare(2, 16, "Game 2", 3);
+    EXPECT_FALSE(room.State().confirmed) << "each showing starts unconfirmed";
 }
 
 TEST_F(RoomSetupTest, DownloadRunsPropertiesThenMissionAndTakesTheRoomName) {
-    room.SetMisNum(12);
-    room.RxSpeedButtonLoadClick(source);
+    room.SetMissionNumber(12);
+    room.DownloadMission();
     EXPECT_TRUE(fs::is_directory(MissionFolder()));
-    EXPECT_EQ(room.StatusText(), "Started");
-    EXPECT_FALSE(room.LoadEnabled());
+    EXPECT_EQ(room.State().status, "Started");
+    EXPECT_FALSE(room.State().download_enabled);
     ASSERT_EQ(http.requests.size(), 1u);
     EXPECT_EQ(http.requests[0].which, MissionFetch::Properties);
     EXPECT_EQ(http.requests[0].url, "http://127.0.0.1/zim/missions\\ZIDIV12.properties");
     EXPECT_EQ(http.requests[0].file, MissionFolder() / "ZIDIV12.properties");
 
-    room.NMHTTP2PacketRecvd(1, 4);
-    EXPECT_EQ(room.GaugeValue(), 8);
-    room.NMHTTP2PacketRecvd(3, 0);
-    EXPECT_EQ(room.GaugeValue(), 8) << "unknown total leaves the gauge";
-    room.NMHTTP1PacketRecvd(10, 10);
-    EXPECT_EQ(room.StatusText(), "Started") << "no mission packets before its request";
+    room.OnFetchProgress(MissionFetch::Properties, 1, 4);
+    EXPECT_EQ(room.State().progress, 8);
+    room.OnFetchProgress(MissionFetch::Properties, 3, 0);
+    EXPECT_EQ(room.State().progress, 8) << "unknown total leaves the gauge";
+    room.OnFetchProgress(MissionFetch::Mission, 10, 10);
+    EXPECT_EQ(room.State().status, "Started") << "no mission packets before its request";
     testing::WriteBytes(http.requests[0].file, "Name Big Raid\r\nDescription x\r\n");
-    room.NMHTTP2Success();
+    room.OnFetchSucceeded(MissionFetch::Properties);
 
     ASSERT_EQ(http.requests.size(), 2u);
     EXPECT_EQ(http.requests[1].which, MissionFetch::Mission);
     EXPECT_EQ(http.requests[1].url, "http://127.0.0.1/zim/missions\\ZIDIV12.mis");
     EXPECT_EQ(http.requests[1].file, MissionFolder() / "ZIDIV12.mis");
-    room.NMHTTP2PacketRecvd(4, 4);
-    EXPECT_EQ(room.GaugeValue(), 8) << "late properties packets are ignored";
+    room.OnFetchProgress(MissionFetch::Properties, 4, 4);
+    EXPECT_EQ(room.State().progress, 8) << "late properties packets are ignored";
 
-    room.NMHTTP1PacketRecvd(2048, 4096);
-    EXPECT_EQ(room.StatusText(), "2048 bytes out of 4096 transferred");
-    EXPECT_EQ(room.GaugeValue(), 65);
-    room.NMHTTP1PacketRecvd(0, 0);
-    EXPECT_EQ(room.StatusText(), "0 bytes out of 0 transferred") << "no Done for an unknown size";
-    room.NMHTTP1PacketRecvd(700, 0);
-    EXPECT_EQ(room.StatusText(), "700 bytes out of 0 transferred");
-    EXPECT_EQ(room.GaugeValue(), 65);
-    room.NMHTTP1PacketRecvd(4096, 4096);
-    EXPECT_EQ(room.StatusText(), "Done");
-    EXPECT_EQ(room.GaugeValue(), 100);
-    EXPECT_FALSE(room.LoadEnabled());
+    room.OnFetchProgress(MissionFetch::Mission, 2048, 4096);
+    EXPECT_EQ(room.State().status, "2048 bytes out of 4096 transferred");
+    EXPECT_EQ(room.State().progress, 65);
+    room.OnFetchProgress(MissionFetch::Mission, 0, 0);
+    EXPECT_EQ(room.State().status, "0 bytes out of 0 transferred") << "no Done for an unknown size";
+    room.OnFetchProgress(MissionFetch::Mission, 700, 0);
+    EXPECT_EQ(room.State().status, "700 bytes out of 0 transferred");
+    EXPECT_EQ(room.State().progress, 65);
+    room.OnFetchProgress(MissionFetch::Mission, 4096, 4096);
+    EXPECT_EQ(room.State().status, "Done");
+    EXPECT_EQ(room.State().progress, 100);
+    EXPECT_FALSE(room.State().download_enabled);
 
-    room.NMHTTP1Success();
+    room.OnFetchSucceeded(MissionFetch::Mission);
     ExpectIdle("Done");
-    EXPECT_EQ(room.RoomName(), " Big Raid");
+    EXPECT_EQ(room.State().room_name, " Big Raid");
     EXPECT_TRUE(socket.writes.empty());
 }
 
 TEST_F(RoomSetupTest, MissionFailuresEndTheDownload) {
-    for (auto fail : {&RoomSetup::NMHTTP1Failure, &RoomSetup::NMHTTP1ConnectionFailed}) {
+    const std::function<void()> failures[] = {
+        [this] { room.OnFetchFailed(MissionFetch::Mission); },
+        [this] { room.OnFetchConnectionFailed(MissionFetch::Mission); }};
+    for (const auto& fail : failures) {
         http.requests.clear();
-        room.RxSpeedButtonLoadClick(source);
-        room.NMHTTP2Failure();  // a missing properties file still fetches the mission
+        room.DownloadMission();
+        room.OnFetchFailed(
+            MissionFetch::Properties);  // a missing properties file still fetches the mission
         ASSERT_EQ(http.requests.size(), 2u);
-        room.NMHTTP1PacketRecvd(500, 1000);
-        (room.*fail)();
+        room.OnFetchProgress(MissionFetch::Mission, 500, 1000);
+        fail();
         ExpectIdle("Error loading!");
-        EXPECT_EQ(room.RoomName(), "QAR");
+        EXPECT_EQ(room.State().room_name, "QAR");
     }
 }
 
 TEST_F(RoomSetupTest, PropertiesConnectionFailureStillFetchesTheMission) {
-    room.RxSpeedButtonLoadClick(source);
-    room.NMHTTP2PacketRecvd(1, 2);
-    room.NMHTTP2ConnectionFailed();
-    EXPECT_EQ(room.StatusText(), "Error loading!");
-    EXPECT_EQ(room.GaugeValue(), 0);
+    room.DownloadMission();
+    room.OnFetchProgress(MissionFetch::Properties, 1, 2);
+    room.OnFetchConnectionFailed(MissionFetch::Properties);
+    EXPECT_EQ(room.State().status, "Error loading!");
+    EXPECT_EQ(room.State().progress, 0);
     ASSERT_EQ(http.requests.size(), 2u);
     EXPECT_EQ(http.requests[1].which, MissionFetch::Mission);
-    EXPECT_FALSE(room.LoadEnabled()) << "the mission request is still running";
-    room.RxSpeedButtonLoadClick(source);
+    EXPECT_FALSE(room.State().download_enabled) << "the mission request is still running";
+    room.DownloadMission();
     EXPECT_EQ(http.requests.size(), 2u) << "no second download over the running one";
-    room.NMHTTP1ConnectionFailed();
+    room.OnFetchConnectionFailed(MissionFetch::Mission);
     ExpectIdle("Error loading!");
 }
 
 TEST_F(RoomSetupTest, AnAdapterAnsweringInsideGetLeavesAConsistentState) {
     http.on_get = [this](MissionFetch which) {
         if (which == MissionFetch::Properties)
-            room.NMHTTP2ConnectionFailed();
+            room.OnFetchConnectionFailed(MissionFetch::Properties);
         else
-            room.NMHTTP1ConnectionFailed();
+            room.OnFetchConnectionFailed(MissionFetch::Mission);
     };
-    room.RxSpeedButtonLoadClick(source);
+    room.DownloadMission();
     EXPECT_EQ(http.requests.size(), 2u);
     ExpectIdle("Error loading!");
 }
 
 TEST_F(RoomSetupTest, ARequestThatCannotStartGivesTheButtonBack) {
     http.on_get = [](MissionFetch) { throw std::runtime_error("no network"); };
-    EXPECT_THROW(room.RxSpeedButtonLoadClick(source), std::runtime_error);
-    EXPECT_TRUE(room.LoadEnabled());
+    EXPECT_THROW(room.DownloadMission(), std::runtime_error);
+    EXPECT_TRUE(room.State().download_enabled);
     EXPECT_FALSE(room.Downloading());
     http.on_get = nullptr;
-    room.RxSpeedButtonLoadClick(source);
+    room.DownloadMission();
     EXPECT_EQ(http.requests.size(), 2u) << "the next click downloads again";
 }
 
-TEST_F(RoomSetupTest, EnterInTheMissionNumberStartsTheDownload) {
-    room.SetMisNumText("7");
-    EXPECT_FALSE(room.MisNumKeyPress('7', source));
-    EXPECT_TRUE(http.requests.empty());
-    EXPECT_TRUE(room.MisNumKeyPress('\r', source));
+TEST_F(RoomSetupTest, ADownloadStartsOnlyOnceAtATime) {
+    room.SetMissionNumberText("7");
+    room.DownloadMission();
     ASSERT_EQ(http.requests.size(), 1u);
     EXPECT_EQ(http.requests[0].url, "http://127.0.0.1/zim/missions\\ZIDIV7.properties");
-    EXPECT_TRUE(room.MisNumKeyPress('\r', source));
-    EXPECT_EQ(http.requests.size(), 1u) << "Enter during a download starts nothing";
+    room.DownloadMission();
+    EXPECT_EQ(http.requests.size(), 1u) << "a second start during a download does nothing";
 }
 
 TEST_F(RoomSetupTest, MissionNumberAcceptsOnlyWholeNumbers) {
-    room.SetMisNumText("0042");
-    EXPECT_EQ(room.MisNumText(), "42");
+    room.SetMissionNumberText("0042");
+    EXPECT_EQ(room.State().mission_number, 42);
     for (const char* bad : {"", "-1", "+3", "1 2", "..\\..\\x", "2147483648", "12a"})
-        EXPECT_THROW(room.SetMisNumText(bad), MissionNumberError) << bad;
-    EXPECT_THROW(room.SetMisNum(-1), MissionNumberError);
-    EXPECT_EQ(room.MisNum(), 42) << "a refused number keeps the old one";
+        EXPECT_THROW(room.SetMissionNumberText(bad), MissionNumberError) << bad;
+    EXPECT_THROW(room.SetMissionNumber(-1), MissionNumberError);
+    EXPECT_EQ(room.State().mission_number, 42) << "a refused number keeps the old one";
 }
 
 TEST_F(RoomSetupTest, MissingSimulatorFolderIsAnErrorBeforeAnyRequest) {
-    const MissionSource elsewhere{"C:\\Gone\\il2.exe", source.web_base};
-    EXPECT_THROW(room.RxSpeedButtonLoadClick(elsewhere), MissionFileError);
+    Prepare({"C:\\Gone\\il2.exe", source.web_base});
+    EXPECT_THROW(room.DownloadMission(), MissionFileError);
     EXPECT_FALSE(fs::exists(folder.Root() / "Gone"));
     EXPECT_TRUE(http.requests.empty());
-    EXPECT_TRUE(room.LoadEnabled());
-    EXPECT_EQ(room.StatusText(), "");
+    EXPECT_TRUE(room.State().download_enabled);
+    EXPECT_EQ(room.State().status, "");
 
     testing::WriteBytes(MissionFolder(), "a file where the folder goes");
-    EXPECT_THROW(room.RxSpeedButtonLoadClick(source), MissionFileError);
+    Prepare(source);
+    EXPECT_THROW(room.DownloadMission(), MissionFileError);
     EXPECT_TRUE(http.requests.empty());
 }
 
 TEST_F(RoomSetupTest, SuccessWithoutAPropertiesFileIsAnErrorAfterTheButtonIsBack) {
-    room.Prepare(2, 16, "Keep");
-    room.RxSpeedButtonLoadClick(source);
-    room.NMHTTP2Failure();
-    room.NMHTTP1PacketRecvd(10, 10);
-    EXPECT_THROW(room.NMHTTP1Success(), MissionFileError);
+    Prepare(source, "Keep");
+    room.DownloadMission();
+    room.OnFetchFailed(MissionFetch::Properties);
+    room.OnFetchProgress(MissionFetch::Mission, 10, 10);
+    EXPECT_THROW(room.OnFetchSucceeded(MissionFetch::Mission), MissionFileError);
     ExpectIdle("Done");
-    EXPECT_EQ(room.RoomName(), "Keep");
+    EXPECT_EQ(room.State().room_name, "Keep");
 }
 
 TEST_F(RoomSetupTest, StrayEventsWhileIdleChangeNothing) {
-    room.NMHTTP1Success();
-    room.NMHTTP1Failure();
-    room.NMHTTP2ConnectionFailed();
-    room.NMHTTP2Success();
-    room.NMHTTP1PacketRecvd(1, 2);
+    room.OnFetchSucceeded(MissionFetch::Mission);
+    room.OnFetchFailed(MissionFetch::Mission);
+    room.OnFetchConnectionFailed(MissionFetch::Properties);
+    room.OnFetchSucceeded(MissionFetch::Properties);
+    room.OnFetchProgress(MissionFetch::Mission, 1, 2);
     ExpectIdle("");
     EXPECT_TRUE(http.requests.empty());
 }

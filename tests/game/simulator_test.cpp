@@ -1,4 +1,4 @@
-#include "game/simulator.h"
+#include "core/game/simulator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/process_check.h"
+#include "platform/posix/process_check.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

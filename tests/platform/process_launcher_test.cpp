@@ -1,10 +1,10 @@
-#include "platform/process_launcher.h"
+#include "platform/posix/process_launcher.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/process_check.h"
+#include "platform/posix/process_check.h"
 #include "tests/platform/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -1,12 +1,12 @@
-#include "platform/wine_registry.h"
+#include "platform/posix/wine_registry.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <random>
 
-#include "platform/case_fold.h"
-#include "platform/wine_prefix.h"
+#include "platform/posix/case_fold.h"
+#include "platform/posix/wine_prefix.h"
 #include "tests/platform/temp_folder.h"
 
 namespace hangarnet {

@@ -1,6 +1,6 @@
 // Downloads from a real HTTP server on loopback into real files.
 
-#include "platform/http_download.h"
+#include "platform/qt/http_download.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "tests/platform/temp_folder.h"
 #include "tests/platform_qt/http_responder.h"
-#include "tests/platform_qt/lobby_fakes.h"
+#include "tests/support/event_loop.h"
 
 namespace hangarnet::testing {
 namespace {

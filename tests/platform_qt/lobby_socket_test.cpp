@@ -1,14 +1,14 @@
-// The lobby socket under a real Lobby, against a plain TCP server on loopback.
+// The lobby socket under a real client, against a plain TCP server on loopback.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "net/frame_reader.h"
-#include "net/lobby_frame.h"
-#include "platform/qt_adapters.h"
+#include "core/wire/frame_reader.h"
+#include "core/wire/lobby_frame.h"
+#include "platform/qt/qt_lobby_socket.h"
 #include "tests/platform/temp_folder.h"
-#include "tests/platform_qt/lobby_fakes.h"
+#include "tests/platform_qt/client_around.h"
 #include "tests/support/raw_server.h"
 
 namespace hangarnet::testing {
@@ -38,19 +38,19 @@ std::string EnterSlot(const std::string& nick, int slot, int seat) {
 
 class LobbySocketTest : public ::testing::Test {
   protected:
-    LobbySocketTest() { socket.SetLobby(&lobby); }
+    LobbySocketTest() { socket.SetListener(&client.session(), &around.boundary); }
 
     // Start-up with the settings pointing at the port; the nick is Ace, the password pw.
-    void StartLobby(int port) {
+    void StartClient(int port) {
         temp.Write("hangarnet.ini", "[System]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(port) +
                                         "\r\nNick=Ace\r\nPass=pw\r\n");
-        lobby.FormCreate();
+        client.StartUp();
     }
 
     // Start-up, Connect, and the Login frame read by the server.
     RawConnection LogIn(RawServer& server) {
-        StartLobby(server.port());
-        lobby.VsButtonConnClick();
+        StartClient(server.port());
+        client.session().Connect();
         RawConnection peer = server.Accept();
         EXPECT_TRUE(peer.valid());
         EXPECT_TRUE(WaitUntil([&] { return socket.IsOpen(); }));
@@ -65,32 +65,27 @@ class LobbySocketTest : public ::testing::Test {
 
     TempFolder temp;
     QtLobbySocket socket;
-    FakeScreen screen;
-    FakeSounds sounds;
     FakeTimers timers;
-    FakeBrowser browser;
-    FixedClock clock;
-    PlainFiles files;
-    FakeSimulatorHost simulator;
-    FakeHttp http;
-    Lobby lobby{Ports{socket, screen, sounds, timers, browser, clock, files, simulator, http},
-                Environment{temp.path() / "hangarnet", temp.path()}};
+    ClientAround around{socket, timers, temp.path()};
+    LobbyClient& client = around.client;
+    FakeSounds& sounds = around.machine.sounds;
+    FakeDialogs& dialogs = around.views.dialogs;
 };
 
-TEST_F(LobbySocketTest, ConnectLogsInAndFramesSplitAcrossReadsReachTheLobby) {
+TEST_F(LobbySocketTest, ConnectLogsInAndFramesSplitAcrossReadsReachTheClient) {
     RawServer server;
     RawConnection peer = LogIn(server);
     EXPECT_EQ(sounds.played, Strings{"connect.wav"});
-    EXPECT_FALSE(lobby.login().EditNickEnabled);
+    EXPECT_FALSE(client.session().Login().nick_editable);
 
     const std::string frames =
         EncodeFrame(EnterSlot("Bob", 1, 2)) + EncodeFrame(EnterSlot("Cy", 1, 3));
     peer.Send(frames.substr(0, 7));
     Settle(50);
     peer.Send(frames.substr(7));
-    ASSERT_TRUE(WaitUntil([&] { return lobby.roster().RosterCount() == 2; }));
-    EXPECT_TRUE(lobby.seats().At(1, 3).Occupied());
-    EXPECT_TRUE(screen.warnings.empty());
+    ASSERT_TRUE(WaitUntil([&] { return client.lobby().roster().RosterCount() == 2; }));
+    EXPECT_TRUE(client.lobby().seats().At(1, 3).Occupied());
+    EXPECT_TRUE(dialogs.warnings.empty());
 }
 
 TEST_F(LobbySocketTest, RefusedPortReportsError10061) {
@@ -99,13 +94,13 @@ TEST_F(LobbySocketTest, RefusedPortReportsError10061) {
         RawServer gone;
         port = gone.port();
     }
-    StartLobby(port);
-    lobby.VsButtonConnClick();
-    ASSERT_TRUE(WaitUntil([&] { return !screen.warnings.empty(); }));
-    EXPECT_EQ(screen.warnings, Strings{"Error connection! Error=10061"});
+    StartClient(port);
+    client.session().Connect();
+    ASSERT_TRUE(WaitUntil([&] { return !dialogs.warnings.empty(); }));
+    EXPECT_EQ(dialogs.warnings, Strings{"Error connection! Error=10061"});
     EXPECT_FALSE(socket.IsOpen());
-    EXPECT_TRUE(lobby.login().VsButtonConnEnabled);
-    EXPECT_TRUE(lobby.login().EditNickEnabled);
+    EXPECT_TRUE(client.session().Login().connect_enabled);
+    EXPECT_TRUE(client.session().Login().nick_editable);
     EXPECT_TRUE(sounds.played.empty());
 }
 
@@ -127,26 +122,26 @@ class HangingServer {
 TEST_F(LobbySocketTest, AnAttemptThatHangsTimesOutAs10060) {
     HangingServer server;
     socket.SetConnectTimeout(300ms);
-    StartLobby(server.port());
-    lobby.VsButtonConnClick();
-    ASSERT_TRUE(WaitUntil([&] { return !screen.warnings.empty(); }));
-    EXPECT_EQ(screen.warnings, Strings{"Error connection! Error=10060"});
+    StartClient(server.port());
+    client.session().Connect();
+    ASSERT_TRUE(WaitUntil([&] { return !dialogs.warnings.empty(); }));
+    EXPECT_EQ(dialogs.warnings, Strings{"Error connection! Error=10060"});
     Settle(300);
     EXPECT_FALSE(socket.IsOpen());
     EXPECT_TRUE(sounds.played.empty());
-    EXPECT_EQ(screen.warnings.size(), 1u);
+    EXPECT_EQ(dialogs.warnings.size(), 1u);
 }
 
 TEST_F(LobbySocketTest, DisconnectDuringAPendingAttemptGivesItUpQuietly) {
     HangingServer server;
     socket.SetConnectTimeout(300ms);
-    StartLobby(server.port());
-    lobby.VsButtonConnClick();
+    StartClient(server.port());
+    client.session().Connect();
     Settle(50);
-    lobby.VsButtonDiscoClick();
-    EXPECT_TRUE(lobby.login().VsButtonConnEnabled);
+    client.session().Disconnect();
+    EXPECT_TRUE(client.session().Login().connect_enabled);
     Settle(600);
-    EXPECT_TRUE(screen.warnings.empty()) << "no time-out for an attempt given up";
+    EXPECT_TRUE(dialogs.warnings.empty()) << "no time-out for an attempt given up";
     EXPECT_TRUE(sounds.played.empty());
     EXPECT_FALSE(socket.IsOpen());
 }
@@ -155,17 +150,17 @@ TEST_F(LobbySocketTest, CloseRunsTheDisconnectInsideTheCallAndSendsWhatWasWritte
     RawServer server;
     RawConnection peer = LogIn(server);
     socket.Write(EncodeFrame("Chat\nAce\nbye"));
-    lobby.VsButtonDiscoClick();
+    client.session().Disconnect();
     // Inside the call, before any event is handled:
     EXPECT_FALSE(socket.IsOpen());
     EXPECT_EQ(sounds.played.back(), "disconnect.wav");
-    EXPECT_TRUE(lobby.login().EditNickEnabled);
+    EXPECT_TRUE(client.session().Login().nick_editable);
 
     EXPECT_EQ(Messages(peer.ReadToEnd()), Strings{"Chat\nAce\nbye"});
     EXPECT_TRUE(peer.closed());
     Settle();
     EXPECT_EQ(Played("disconnect.wav"), 1);
-    EXPECT_TRUE(screen.warnings.empty());
+    EXPECT_TRUE(dialogs.warnings.empty());
 }
 
 TEST_F(LobbySocketTest, RefusedLoginClosesFromInsideTheReadNotification) {
@@ -177,8 +172,8 @@ TEST_F(LobbySocketTest, RefusedLoginClosesFromInsideTheReadNotification) {
     EXPECT_TRUE(peer.closed());
     Settle();
     EXPECT_EQ(Played("disconnect.wav"), 1);
-    EXPECT_NE(lobby.chat().Text().find("Bad login or password!"), std::string::npos);
-    EXPECT_TRUE(screen.warnings.empty());
+    EXPECT_NE(client.chat().Document().Text().find("Bad login or password!"), std::string::npos);
+    EXPECT_TRUE(dialogs.warnings.empty());
 }
 
 TEST_F(LobbySocketTest, ServerClosingEmptiesTheLobbyAfterItsLastFrames) {
@@ -188,9 +183,9 @@ TEST_F(LobbySocketTest, ServerClosingEmptiesTheLobbyAfterItsLastFrames) {
     peer.Close();
     ASSERT_TRUE(WaitUntil([&] { return !socket.IsOpen(); }));
     EXPECT_EQ(Played("disconnect.wav"), 1);
-    EXPECT_EQ(lobby.roster().RosterCount(), 0);
-    EXPECT_TRUE(lobby.login().EditNickEnabled);
-    EXPECT_TRUE(screen.warnings.empty());
+    EXPECT_EQ(client.lobby().roster().RosterCount(), 0);
+    EXPECT_TRUE(client.session().Login().nick_editable);
+    EXPECT_TRUE(dialogs.warnings.empty());
 }
 
 // Qt reads a reset like an orderly close, so the lobby gets its usual disconnect handling; the
@@ -204,16 +199,16 @@ TEST_F(LobbySocketTest, ServerResetMidFrameEndsTheConnectionCleanly) {
     peer.Reset();
     ASSERT_TRUE(WaitUntil([&] { return !socket.IsOpen(); }));
     EXPECT_EQ(Played("disconnect.wav"), 1);
-    EXPECT_EQ(lobby.roster().RosterCount(), 0);
+    EXPECT_EQ(client.lobby().roster().RosterCount(), 0);
 
-    lobby.VsButtonConnClick();
+    client.session().Connect();
     RawConnection again = server.Accept();
     ASSERT_TRUE(WaitUntil([&] { return socket.IsOpen(); }));
     again.Send(EncodeFrame(EnterSlot("Cy", 1, 4)));
-    ASSERT_TRUE(WaitUntil([&] { return lobby.roster().RosterCount() == 1; }));
-    EXPECT_EQ(lobby.roster().Entry(0)->Nick, "Cy");
-    EXPECT_TRUE(screen.warnings.empty());
-    EXPECT_EQ(screen.errors, Strings{});
+    ASSERT_TRUE(WaitUntil([&] { return client.lobby().roster().RosterCount() == 1; }));
+    EXPECT_EQ(client.lobby().roster().Entry(0)->Nick, "Cy");
+    EXPECT_TRUE(dialogs.warnings.empty());
+    EXPECT_EQ(dialogs.errors, Strings{});
 }
 
 TEST_F(LobbySocketTest, WritesNeverBlockAndNothingIsLostWhileTheServerDoesNotRead) {

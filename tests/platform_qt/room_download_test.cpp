@@ -3,40 +3,31 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt_adapters.h"
+#include "core/event_boundary.h"
+#include "core/game/room_setup.h"
+#include "platform/posix/wine_file_locator.h"
+#include "platform/qt/qt_http_fetch.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform_qt/http_responder.h"
-#include "tests/platform_qt/lobby_fakes.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/recording_ports.h"
 
 namespace hangarnet::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class LocatedPaths : public NativePaths {
-  public:
-    LocatedPaths(const FileLocator& locator, fs::path base)
-        : locator_(locator), base_(std::move(base)) {}
-    fs::path Native(std::string_view windows_path) const override {
-        return locator_.Resolve(base_, windows_path);
-    }
-
-  private:
-    const FileLocator& locator_;
-    fs::path base_;
-};
-
 class RoomDownloadTest : public ::testing::Test {
   protected:
     RoomDownloadTest() {
-        http.SetRoom(&room);
-        http.SetErrorHandler([this](std::string_view text) { errors.emplace_back(text); });
+        http.SetListener(&room, &boundary);
         fs::create_directories(temp.path() / "IL2/Missions/Net/Coop");
-        room.SetMisNum(7);
+        room.SetMissionSource({(temp.path() / "IL2/il2.exe").string(), web.Base() + "/zim/"});
+        room.SetMissionNumber(7);
     }
 
     void Load() {
-        room.RxSpeedButtonLoadClick({(temp.path() / "IL2/il2.exe").string(), web.Base() + "/zim/"});
+        room.DownloadMission();
         ASSERT_TRUE(WaitUntil([&] { return !room.Downloading(); }));
     }
     fs::path Folder() const { return temp.path() / "IL2/Missions/Net/Coop/QAR"; }
@@ -46,9 +37,10 @@ class RoomDownloadTest : public ::testing::Test {
     FakeSocket socket;
     QtHttpFetch http;
     WineFileLocator locator{temp.path() / "prefix"};
-    LocatedPaths paths{locator, temp.path()};
-    RoomSetup room{socket, http, paths};
-    std::vector<std::string> errors;
+    RoomSetup room{{socket, http, locator, temp.path()}};
+    FakeDialogs dialogs;
+    EventBoundary boundary{dialogs};
+    std::vector<std::string>& errors = dialogs.errors;
 };
 
 TEST_F(RoomDownloadTest, TheMissionArrivesAndItsPropertiesNameTheRoom) {
@@ -57,10 +49,10 @@ TEST_F(RoomDownloadTest, TheMissionArrivesAndItsPropertiesNameTheRoom) {
               {HttpResponder::Ok("Name Evening raid\r\nx=1\r\n")});
     web.Route("/zim/missions%5CZIDIV7.mis", {HttpResponder::Ok(mission)});
     Load();
-    EXPECT_EQ(room.StatusText(), "Done");
-    EXPECT_EQ(room.RoomName(), " Evening raid");
-    EXPECT_EQ(room.GaugeValue(), 0);
-    EXPECT_TRUE(room.LoadEnabled());
+    EXPECT_EQ(room.State().status, "Done");
+    EXPECT_EQ(room.State().room_name, " Evening raid");
+    EXPECT_EQ(room.State().progress, 0);
+    EXPECT_TRUE(room.State().download_enabled);
     EXPECT_TRUE(ReadFile(Folder() / "ZIDIV7.mis") == mission);
     EXPECT_TRUE(errors.empty());
 }
@@ -68,10 +60,10 @@ TEST_F(RoomDownloadTest, TheMissionArrivesAndItsPropertiesNameTheRoom) {
 TEST_F(RoomDownloadTest, AMissingMissionSaysErrorLoadingAndLeavesNoFile) {
     web.Route("/zim/missions%5CZIDIV7.properties", {HttpResponder::Ok("Name Evening raid\r\n")});
     Load();
-    EXPECT_EQ(room.StatusText(), "Error loading!");
-    EXPECT_TRUE(room.LoadEnabled());
+    EXPECT_EQ(room.State().status, "Error loading!");
+    EXPECT_TRUE(room.State().download_enabled);
     EXPECT_FALSE(fs::exists(Folder() / "ZIDIV7.mis"));
-    EXPECT_EQ(room.RoomName(), "QAR") << "the name comes only with the mission";
+    EXPECT_EQ(room.State().room_name, "QAR") << "the name comes only with the mission";
 }
 
 // Without its properties file the mission's success handler cannot read the room name: the
@@ -81,7 +73,7 @@ TEST_F(RoomDownloadTest, AnErrorInTheRoomsHandlerGoesToTheErrorHandler) {
     Load();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("ZIDIV7.properties"), std::string::npos) << errors[0];
-    EXPECT_TRUE(room.LoadEnabled());
+    EXPECT_TRUE(room.State().download_enabled);
     EXPECT_EQ(ReadFile(Folder() / "ZIDIV7.mis"), "mission");
 }
 

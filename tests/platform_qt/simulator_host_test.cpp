@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "game/simulator.h"
-#include "platform/qt_adapters.h"
+#include "core/game/simulator.h"
+#include "platform/posix/linux_simulator_host.h"
 #include "tests/platform/temp_folder.h"
 
 namespace hangarnet::testing {

@@ -10,9 +10,14 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/qt_adapters.h"
+#include "platform/posix/wine_file_locator.h"
+#include "platform/qt/close_signals.h"
+#include "platform/qt/code_page_text.h"
+#include "platform/qt/qt_sounds.h"
+#include "platform/qt/qt_timers.h"
+#include "platform/qt/system_clock.h"
 #include "tests/platform/temp_folder.h"
-#include "tests/platform_qt/lobby_fakes.h"
+#include "tests/platform_qt/client_around.h"
 
 namespace hangarnet::testing {
 namespace {
@@ -50,31 +55,24 @@ TEST(SystemClock, ShortDateAndLongTimeWithoutTheTimeZone) {
 
 class TimersTest : public ::testing::Test {
   protected:
-    TimersTest() { timers.SetLobby(&lobby); }
+    TimersTest() { timers.SetListener(&around.client, &around.boundary); }
 
     TempFolder temp;
     FakeSocket socket;
-    FakeScreen screen;
-    FakeSounds sounds;
     QtTimers timers;
-    FakeBrowser browser;
-    FixedClock clock;
-    PlainFiles files;
-    FakeSimulatorHost simulator;
-    FakeHttp http;
-    Lobby lobby{Ports{socket, screen, sounds, timers, browser, clock, files, simulator, http},
-                Environment{temp.path() / "hangarnet", temp.path()}};
+    ClientAround around{socket, timers, temp.path()};
+    FakeHostingView& screen = around.views.hosting;
 };
 
 TEST_F(TimersTest, AutoHideFiresOnceAfterFiveSeconds) {
     QElapsedTimer elapsed;
     elapsed.start();
-    timers.SetEnabled(Timers::Id::AutoHide, true);
+    timers.SetEnabled(TimerId::AutoHide, true);
     ASSERT_TRUE(WaitUntil([&] { return screen.minimised > 0; }, 8000));
     EXPECT_GE(elapsed.elapsed(), 4500)
         << "not before its interval (less the 5% a coarse timer may take)";
-    timers.SetEnabled(Timers::Id::AutoHide, true);
-    timers.SetEnabled(Timers::Id::AutoHide, false);
+    timers.SetEnabled(TimerId::AutoHide, true);
+    timers.SetEnabled(TimerId::AutoHide, false);
     Settle(300);
     EXPECT_EQ(screen.minimised, 1);
 }

@@ -1,4 +1,4 @@
-#include "ui/settings.h"
+#include "core/settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,18 @@
 
 #include <QScrollBar>
 
-#include "chat/chat_view.h"
+#include "qt/widgets/chat_view.h"
 #include "tests/ui/window_fixture.h"
 
 namespace hangarnet::testing {
 namespace {
 
 TEST_F(WindowTest, ChatShowsTheNewestPieceOnTop) {
-    ChatDocument& chat = lobby().chat();
+    ChatDocument& chat = client().chat().Document();
     chat.AppendToChatColor("Bob: first", 255);
     chat.AppendToChatColor("Bob: second", 65280);
     chat.AppendToChatColor("Bob: third", 65535);
-    TChatView* view = form().WebPage;
+    ChatView* view = form().chat_view;
     ASSERT_EQ(view->PieceCount(), 3u);
     const ChatPiece* top = view->PieceAt(QPoint(50, 22));
     ASSERT_NE(top, nullptr);
@@ -25,25 +25,25 @@ TEST_F(WindowTest, ChatShowsTheNewestPieceOnTop) {
 }
 
 TEST_F(WindowTest, ClickOnALinkedPictureOpensTheBrowser) {
-    ChatDocument& chat = lobby().chat();
+    ChatDocument& chat = client().chat().Document();
     chat.AppendToChatColor("Bob: below the picture", 255);
     chat.AppendImage("http://stats.example/zim/index1.php", (folder / "no-such.jpg").string());
-    TChatView* view = form().WebPage;
+    ChatView* view = form().chat_view;
     // A missing picture is a 16 x 16 frame centred at the top of the page.
     const int centre = 10 + (view->viewport()->width() - 20) / 2;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(centre, 19 + 8));
-    EXPECT_EQ(window->browser.opened,
+    EXPECT_EQ(window->machine.browser.opened,
               std::vector<std::string>{"http://stats.example/zim/index1.php"});
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 19 + 8));
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(centre, 19 + 8));
-    EXPECT_EQ(window->browser.opened.size(), 1u);
+    EXPECT_EQ(window->machine.browser.opened.size(), 1u);
 }
 
 TEST_F(WindowTest, ScrolledReaderKeepsTheLinesInView) {
-    ChatDocument& chat = lobby().chat();
+    ChatDocument& chat = client().chat().Document();
     for (int i = 0; i < 100; ++i)
         chat.AppendToChatColor("Bob: line " + std::to_string(i), 255);
-    TChatView* view = form().WebPage;
+    ChatView* view = form().chat_view;
     QScrollBar* bar = view->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(200);

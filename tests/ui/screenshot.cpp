@@ -6,8 +6,9 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "platform/posix/wine_file_locator.h"
+#include "qt/widgets/user_list_widget.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/user_list_widget.h"
 
 int main(int argc, char* argv[]) {
     using namespace hangarnet;
@@ -46,7 +47,7 @@ int main(int argc, char* argv[]) {
              "Chat\nMika: :D :P nice mission\n65280\n",
              "Chat\nSokol: server restarts at 21:00, an announcement long enough to wrap over "
              "two lines\n16777215\n"});
-        w.lobby().RxDrawGridAllClick(3);
+        w.client().user_list().Select(3);
         w.form.show();
         w.form.move(0, 0);
         QTimer::singleShot(1500, &app, [&] {

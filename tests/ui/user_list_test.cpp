@@ -3,10 +3,10 @@
 
 #include <QMenu>
 
+#include "qt/widgets/position_bar.h"
+#include "qt/widgets/skin_button.h"
+#include "qt/widgets/user_list_widget.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/user_list_widget.h"
-#include "ui/vs_button.h"
-#include "ui/vs_progress_bar.h"
 
 namespace hangarnet::testing {
 namespace {
@@ -20,7 +20,7 @@ class UserListTest : public WindowTest {
                          RecordedWindow::EnterSlot("10.0.0.3", "Cid", 0, 0, 3)});
     }
     QPoint RowPoint(int row) const { return QPoint(30, row * kUserRowHeight + 7); }
-    QMenu& menu() { return *form().PopupMenuAll; }
+    QMenu& menu() { return *form().user_menu; }
     bool MenuOpened() {
         const bool visible = menu().isVisible();
         menu().hide();
@@ -29,33 +29,33 @@ class UserListTest : public WindowTest {
 };
 
 TEST_F(UserListTest, MenuOpensOnlyForAUserRow) {
-    ASSERT_EQ(lobby().roster().RosterCount(), 3);
-    QTest::mouseClick(form().RxDrawGridAll, Qt::LeftButton, {}, RowPoint(1));
-    EXPECT_EQ(lobby().user_list().Row, 1);
+    ASSERT_EQ(client().lobby().roster().RosterCount(), 3);
+    QTest::mouseClick(form().user_list, Qt::LeftButton, {}, RowPoint(1));
+    EXPECT_EQ(client().user_list().SelectedRow(), 1);
     EXPECT_TRUE(MenuOpened());
 
-    QTest::mouseClick(form().RxDrawGridAll, Qt::LeftButton, {}, RowPoint(7));
-    EXPECT_EQ(lobby().user_list().Row, 7);
+    QTest::mouseClick(form().user_list, Qt::LeftButton, {}, RowPoint(7));
+    EXPECT_EQ(client().user_list().SelectedRow(), 7);
     EXPECT_FALSE(MenuOpened());
-    EXPECT_EQ(form().VsProgressBar1->Value(), 82);
+    EXPECT_EQ(form().list_position_bar->Value(), 82);
 }
 
 TEST_F(UserListTest, RightButtonKeepsTheSelectionAndOpensItsMenu) {
-    QTest::mouseClick(form().RxDrawGridAll, Qt::LeftButton, {}, RowPoint(2));
+    QTest::mouseClick(form().user_list, Qt::LeftButton, {}, RowPoint(2));
     menu().hide();
-    QTest::mouseClick(form().RxDrawGridAll, Qt::RightButton, {}, RowPoint(20));
-    EXPECT_EQ(lobby().user_list().Row, 2);
+    QTest::mouseClick(form().user_list, Qt::RightButton, {}, RowPoint(20));
+    EXPECT_EQ(client().user_list().SelectedRow(), 2);
     EXPECT_TRUE(MenuOpened());
 
-    QTest::mouseClick(form().RxDrawGridAll, Qt::LeftButton, {}, RowPoint(20));
+    QTest::mouseClick(form().user_list, Qt::LeftButton, {}, RowPoint(20));
     menu().hide();
-    QTest::mouseClick(form().RxDrawGridAll, Qt::RightButton, {}, RowPoint(0));
-    EXPECT_EQ(lobby().user_list().Row, 20);
+    QTest::mouseClick(form().user_list, Qt::RightButton, {}, RowPoint(0));
+    EXPECT_EQ(client().user_list().SelectedRow(), 20);
     EXPECT_FALSE(MenuOpened());
 }
 
 TEST_F(UserListTest, MenuItemActsOnTheSelectedUser) {
-    QTest::mouseClick(form().RxDrawGridAll, Qt::LeftButton, {}, RowPoint(1));
+    QTest::mouseClick(form().user_list, Qt::LeftButton, {}, RowPoint(1));
     ASSERT_TRUE(menu().isVisible());
     QAction* stat = menu().findChild<QAction*>("Viewpilotstat1");
     ASSERT_NE(stat, nullptr);
@@ -67,24 +67,24 @@ TEST_F(UserListTest, MenuItemActsOnTheSelectedUser) {
 }
 
 TEST_F(UserListTest, KeysAndStepButtonsMoveSelectionBarAndView) {
-    form().RxDrawGridAll->setFocus();
-    QTest::keyClick(form().RxDrawGridAll, Qt::Key_Down);
-    EXPECT_EQ(lobby().user_list().Row, 1);
-    EXPECT_EQ(form().VsProgressBar1->Value(), 98);
-    QTest::keyClick(form().RxDrawGridAll, Qt::Key_End);
-    EXPECT_EQ(lobby().user_list().Row, 39);
-    EXPECT_EQ(form().VsProgressBar1->Value(), 2);
-    EXPECT_EQ(form().VsProgressBar1->PaintedWidth(), 2);
-    EXPECT_GT(form().RxDrawGridAll->TopRow(), 0);  // row 39 is scrolled into view
+    form().user_list->setFocus();
+    QTest::keyClick(form().user_list, Qt::Key_Down);
+    EXPECT_EQ(client().user_list().SelectedRow(), 1);
+    EXPECT_EQ(form().list_position_bar->Value(), 98);
+    QTest::keyClick(form().user_list, Qt::Key_End);
+    EXPECT_EQ(client().user_list().SelectedRow(), 39);
+    EXPECT_EQ(form().list_position_bar->Value(), 2);
+    EXPECT_EQ(form().list_position_bar->PaintedWidth(), 2);
+    EXPECT_GT(form().user_list->TopRow(), 0);  // row 39 is scrolled into view
 
-    QTest::mouseClick(form().VsButtonDown, Qt::LeftButton);
-    EXPECT_EQ(lobby().user_list().Row, 39);
-    QTest::mouseClick(form().VsButtonUp, Qt::LeftButton);
-    EXPECT_EQ(lobby().user_list().Row, 38);
-    EXPECT_TRUE(form().RxDrawGridAll->hasFocus());
-    QTest::keyClick(form().RxDrawGridAll, Qt::Key_Home);
-    EXPECT_EQ(form().RxDrawGridAll->TopRow(), 0);
-    EXPECT_EQ(form().VsProgressBar1->Value(), 100);
+    QTest::mouseClick(form().list_down_button, Qt::LeftButton);
+    EXPECT_EQ(client().user_list().SelectedRow(), 39);
+    QTest::mouseClick(form().list_up_button, Qt::LeftButton);
+    EXPECT_EQ(client().user_list().SelectedRow(), 38);
+    EXPECT_TRUE(form().user_list->hasFocus());
+    QTest::keyClick(form().user_list, Qt::Key_Home);
+    EXPECT_EQ(form().user_list->TopRow(), 0);
+    EXPECT_EQ(form().list_position_bar->Value(), 100);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "tests/lobby/fakes.h"
-#include "ui/main_window.h"
+#include "qt/main_window.h"
+#include "tests/support/client_fixture.h"
 
 namespace hangarnet::testing {
 
@@ -17,46 +17,33 @@ struct RecordedWindow {
                             const std::filesystem::path& skin = HANGARNET_SKIN_DIR,
                             const std::filesystem::path& working = {},
                             FileLocator* locator = nullptr)
-        : form(
-              MachinePorts{socket, sounds, timers, browser, clock, locator ? *locator : files,
-                           simulator, http},
-              MainWindowSetup{Environment{folder / "hangarnet", working.empty() ? folder : working},
-                              skin, folder / "config"}) {
-        socket.on_disconnect = [this] { form.lobby().ClientSocketDisconnect(); };
+        : form(machine.PortsFindingFilesWith(locator ? *locator : machine.files),
+               MainWindowSetup{Environment{folder / "hangarnet", working.empty() ? folder : working},
+                               skin, folder / "config"}) {
+        machine.socket.listener = &client().session();
     }
 
-    Lobby& lobby() { return form.lobby(); }
+    LobbyClient& client() { return form.client(); }
 
     // Connect pressed as `nick`, and the connection standing.
     void LogIn(const std::string& nick = "Ace") {
-        lobby().EditNickChange(nick);
-        lobby().VsButtonConnClick();
-        socket.open = true;
-        lobby().ClientSocketConnect();
-        socket.sent.clear();
+        client().session().SetNick(nick);
+        client().session().Connect();
+        machine.socket.open = true;
+        client().session().OnConnected();
+        machine.socket.sent.clear();
     }
     void Receive(std::initializer_list<std::string> messages) {
-        std::string bytes;
-        for (const auto& m : messages)
-            bytes += EncodeFrame(m);
-        form.Call([&] { lobby().ClientSocketRead(bytes); });
+        const std::string bytes = Framed(messages);
+        form.boundary().Run([&] { client().session().OnBytesReceived(bytes); });
     }
     static std::string EnterSlot(const std::string& address, const std::string& nick, int slot,
                                  int seat, int state, int icon = 0, int figure = 0) {
-        return "EnterSlot\n" + address + "\n" + nick + "\n" + std::to_string(slot) + "\n" +
-               std::to_string(seat) + "\n" + std::to_string(state) + "\n1000\n" +
-               std::to_string(figure) + "\n0\n" + std::to_string(icon) + "\n";
+        return EnterSlotMessage(address, nick, slot, seat, state, icon, figure);
     }
 
-    FakeSocket socket;
-    FakeSounds sounds;
-    FakeTimers timers;
-    FakeBrowser browser;
-    FixedClock clock;
-    PlainFiles files;
-    FakeSimulatorHost simulator;
-    FakeHttp http;
-    TFormMain form;
+    RecordingMachine machine;
+    MainWindow form;
 };
 
 class WindowTest : public ::testing::Test {
@@ -75,9 +62,9 @@ class WindowTest : public ::testing::Test {
         std::filesystem::remove_all(folder);
     }
 
-    TFormMain& form() { return window->form; }
-    Lobby& lobby() { return window->lobby(); }
-    FakeSocket& socket() { return window->socket; }
+    MainWindow& form() { return window->form; }
+    LobbyClient& client() { return window->client(); }
+    FakeSocket& socket() { return window->machine.socket; }
 
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() /

@@ -104,23 +104,25 @@ QByteArray ReadAll(const std::filesystem::path& path) {
 
 class FormRunTest : public WindowsTest {
   protected:
-    // Bob in seat 0 of slot 2, which he clicked last.
+    // Bob in seat 0 of slot 2, which he clicked last; the window prepared as his run button
+    // prepares it.
     void HostSlotTwo(const std::string& web = "http://127.0.0.1") {
         h.LogIn("Bob", web);
         h.Receive({WindowHarness::EnterSlot("10.0.0.5", "Bob", 2, 0)});
-        h.lobby.GridClick(3, 0);
+        h.client.hosting().ClickSeat(3, 0);
+        h.client.hosting().Room().Prepare(2, 16, "", 2);
         h.socket.sent.clear();
     }
     // Types a mission number and presses Enter in the number field.
     void LoadByEnter(const char* number) {
-        auto* mis_num = Control<QSpinBox>(&h.run, "MisNum");
+        auto* mis_num = Control<QSpinBox>(&h.room, "MisNum");
         mis_num->selectAll();
         QTest::keyClicks(mis_num, number);
         QTest::keyClick(mis_num, Qt::Key_Return);
     }
-    QString Status() { return h.run.findChild<QStatusBar*>()->findChild<QLabel*>()->text(); }
-    QToolButton* Load() { return Control<QToolButton>(&h.run, "RxSpeedButtonLoad"); }
-    QProgressBar* Gauge() { return Control<QProgressBar>(&h.run, "Gauge"); }
+    QString Status() { return h.room.findChild<QStatusBar*>()->findChild<QLabel*>()->text(); }
+    QToolButton* Load() { return Control<QToolButton>(&h.room, "RxSpeedButtonLoad"); }
+    QProgressBar* Gauge() { return Control<QProgressBar>(&h.room, "Gauge"); }
 };
 
 TEST_F(FormRunTest, PickingALimitSendsItAndEveryWayOfClosingSendsTheRoomName) {
@@ -129,41 +131,41 @@ TEST_F(FormRunTest, PickingALimitSendsItAndEveryWayOfClosingSendsTheRoomName) {
         std::function<void()> close;
     };
     const Case cases[] = {
-        {"close box", [&] { h.run.close(); }},
-        {"Escape", [&] { QTest::keyClick(&h.run, Qt::Key_Escape); }},
+        {"close box", [&] { h.room.close(); }},
+        {"Escape", [&] { QTest::keyClick(&h.room, Qt::Key_Escape); }},
     };
     HostSlotTwo();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.socket.sent.clear();
-        h.screen.while_room_open = [&] {
-            auto* combo = Control<QComboBox>(&h.run, "ComboBoxMax");
+        h.views.while_room_open = [&] {
+            auto* combo = Control<QComboBox>(&h.room, "ComboBoxMax");
             EXPECT_EQ(combo->count(), 5);
             EXPECT_EQ(combo->currentText(), "8x8");  // the slot's limit of 16, split
             combo->setFocus();
             QTest::keyClick(combo, Qt::Key_Up);
             EXPECT_EQ(combo->currentText(), "7x7");
-            auto* room = Control<QLineEdit>(&h.run, "EditRoom");
+            auto* room = Control<QLineEdit>(&h.room, "EditRoom");
             room->selectAll();
             QTest::keyClicks(room, "Big Raid");
             c.close();
         };
-        h.lobby.Run_Click(2);
+        h.client.hosting().HostGame(2);
         EXPECT_EQ(h.socket.sent,
                   (std::vector<std::string>{"LimitPlayers\n2\n14", "SlotName\n2\nBig Raid"}));
-        EXPECT_EQ(h.screen.room_result, QDialog::Rejected);
+        EXPECT_EQ(h.views.room_result, QDialog::Rejected);
         EXPECT_TRUE(h.simulator.started.empty());
     }
 }
 
 TEST_F(FormRunTest, RunGameClosesWithOkAfterSendingTheRoomName) {
     HostSlotTwo();
-    h.screen.while_room_open = [&] {
-        h.run.findChildren<QRadioButton*>().at(1)->click();  // Dogfight
-        QTest::mouseClick(Control<QToolButton>(&h.run, "SpeedButton1"), Qt::LeftButton);
+    h.views.while_room_open = [&] {
+        h.room.findChildren<QRadioButton*>().at(1)->click();  // Dogfight
+        QTest::mouseClick(Control<QToolButton>(&h.room, "SpeedButton1"), Qt::LeftButton);
     };
-    h.lobby.Run_Click(2);
-    EXPECT_EQ(h.screen.room_result, QDialog::Accepted);
+    h.client.hosting().HostGame(2);
+    EXPECT_EQ(h.views.room_result, QDialog::Accepted);
     ASSERT_GE(h.socket.sent.size(), 2u);
     EXPECT_EQ(h.socket.sent[0].rfind("SlotName\n2\n", 0), 0u) << h.socket.sent[0];
     EXPECT_EQ(h.socket.sent[1], "RunGame\n2\n10.0.0.5");
@@ -180,7 +182,7 @@ TEST_F(FormRunTest, MissionDownloadPaintsItsProgressAndLandsInTheSimulatorFolder
     server.replies[QStringLiteral("ZIDIV12.properties")] = {"Name Big Raid\r\nAuthor=Ann\r\n"};
     server.replies[QStringLiteral("ZIDIV12.mis")] = {mission, 500};
     HostSlotTwo(server.Web());
-    h.run.show();
+    h.room.show();
 
     LoadByEnter("12");
     EXPECT_FALSE(Load()->isEnabled());
@@ -193,28 +195,28 @@ TEST_F(FormRunTest, MissionDownloadPaintsItsProgressAndLandsInTheSimulatorFolder
     ASSERT_TRUE(QTest::qWaitFor([&] { return Load()->isEnabled(); }, 10000));
     EXPECT_EQ(Gauge()->value(), 0);
     EXPECT_EQ(Status(), "Done");
-    EXPECT_EQ(Control<QLineEdit>(&h.run, "EditRoom")->text(), " Big Raid");
+    EXPECT_EQ(Control<QLineEdit>(&h.room, "EditRoom")->text(), " Big Raid");
     EXPECT_EQ(ReadAll(h.MissionFolder() / "ZIDIV12.mis"), mission);
     EXPECT_EQ(ReadAll(h.MissionFolder() / "ZIDIV12.properties"), "Name Big Raid\r\nAuthor=Ann\r\n");
     EXPECT_EQ(server.paths, (std::vector<QString>{"/zim/missions\\ZIDIV12.properties",
                                                   "/zim/missions\\ZIDIV12.mis"}));
 
-    h.run.close();
+    h.room.close();
     EXPECT_EQ(h.socket.sent, std::vector<std::string>{"SlotName\n2\n Big Raid"});
 }
 
 TEST_F(FormRunTest, FailedDownloadSaysSoAndGivesTheButtonBack) {
     LoopbackHttpServer server;  // knows no missions
     HostSlotTwo(server.Web());
-    h.run.show();
-    Control<QLineEdit>(&h.run, "EditRoom")->setText("kept");
-    h.lobby.room().SetRoomName("kept");
+    h.room.show();
+    Control<QLineEdit>(&h.room, "EditRoom")->setText("kept");
+    h.client.hosting().Room().SetRoomName("kept");
 
     QTest::mouseClick(Load(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Load()->isEnabled(); }, 10000));
     EXPECT_EQ(Status(), "Error loading!");
     EXPECT_EQ(Gauge()->value(), 0);
-    EXPECT_EQ(Control<QLineEdit>(&h.run, "EditRoom")->text(), "kept");
+    EXPECT_EQ(Control<QLineEdit>(&h.room, "EditRoom")->text(), "kept");
     EXPECT_EQ(server.paths.size(), 2u) << "the mission is asked for without its properties";
     EXPECT_TRUE(OpenBoxes().empty());
 }
@@ -222,7 +224,7 @@ TEST_F(FormRunTest, FailedDownloadSaysSoAndGivesTheButtonBack) {
 TEST_F(FormRunTest, MissingSimulatorFolderIsShownAsAnErrorAndKeepsTheButton) {
     HostSlotTwo();
     std::filesystem::remove_all(h.folder() / "IL2" / "Missions");
-    h.run.show();
+    h.room.show();
     QTest::mouseClick(Load(), Qt::LeftButton);
     EXPECT_TRUE(Load()->isEnabled());
     EXPECT_TRUE(h.http.urls.empty());
@@ -247,11 +249,11 @@ TEST_F(FormRunTest, OpensAtThePointerButStaysOnTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QRect shown;
-        QTimer::singleShot(0, &h.run, [&] {
-            shown = h.run.frameGeometry();
-            h.run.close();
+        QTimer::singleShot(0, &h.room, [&] {
+            shown = h.room.frameGeometry();
+            h.room.close();
         });
-        h.run.ExecAt(c.pointer);
+        h.room.ExecAt(c.pointer);
         if (c.expected != QPoint(-1, -1)) {
             EXPECT_EQ(shown.topLeft(), c.expected);
         }

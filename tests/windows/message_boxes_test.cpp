@@ -14,7 +14,7 @@ namespace {
 using MessageBoxesTest = WindowsTest;
 
 TEST_F(MessageBoxesTest, ErrorsAreShownAfterTheHandlerInOneBoxThatCountsTheFlood) {
-    h.errors.Run([&] {
+    h.boundary.Run([&] {
         for (int i = 1; i <= 99; ++i)
             h.errors.ShowError("error " + std::to_string(i));
         throw std::runtime_error("last one");

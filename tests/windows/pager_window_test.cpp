@@ -16,7 +16,7 @@ class PagerWindowTest : public WindowsTest {
   protected:
     PagerWindowTest() {
         h.LogIn("Bob");
-        h.lobby.VsButtonPagerClick();  // shows the pager: the connection is open
+        h.client.pager().Open();  // shows the pager: the connection is open
         edit_to = Control<QLineEdit>(&h.pager, "EditTo");
         memo = Control<QPlainTextEdit>(&h.pager, "MemoMsg");
         log = Control<QPlainTextEdit>(&h.pager, "RxRichEditMsg");
@@ -45,7 +45,7 @@ TEST_F(PagerWindowTest, EnterInMessageBoxSendsExceptWithCtrlAndItsReleaseEmpties
         SCOPED_TRACE(c.name);
         h.socket.sent.clear();
         QTest::keyClicks(memo, "hi");
-        ASSERT_EQ(h.lobby.pager().MemoMsg, "hi");
+        ASSERT_EQ(h.client.pager().State().message, "hi");
 
         QTest::keyPress(memo, static_cast<Qt::Key>(c.key), c.modifiers);
         if (c.sends) {
@@ -58,7 +58,7 @@ TEST_F(PagerWindowTest, EnterInMessageBoxSendsExceptWithCtrlAndItsReleaseEmpties
         }
         QTest::keyRelease(memo, static_cast<Qt::Key>(c.key), c.modifiers);
         EXPECT_EQ(memo->toPlainText(), "");
-        EXPECT_EQ(h.lobby.pager().MemoMsg, "");
+        EXPECT_EQ(h.client.pager().State().message, "");
         EXPECT_EQ(h.socket.sent.size(), c.sends ? 1u : 0u);
         EXPECT_EQ(edit_to->text(), "Ann");
     }
@@ -95,7 +95,7 @@ TEST_F(PagerWindowTest, ActivationPutsFocusInMessageBox) {
     edit_to->setFocus();
     h.pager.close();
     EXPECT_FALSE(h.pager.isVisible());
-    h.lobby.VsButtonPagerClick();
+    h.client.pager().Open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&h.pager));
     EXPECT_EQ(QApplication::focusWidget(), memo);
 }
@@ -123,9 +123,9 @@ TEST_F(PagerWindowTest, LogShowsMessagesReceivedWhileClosedAndClearKeepsRecipien
     h.pager.close();
     h.Receive({"Pager\nBob\nAnn: two\nlines", "Pager\nBob\nAnn: bye"});
     EXPECT_FALSE(h.pager.isVisible());
-    EXPECT_TRUE(h.lobby.pager().VsButtonPagerDown);
+    EXPECT_TRUE(h.client.pager().State().unread);
 
-    h.lobby.VsButtonPagerClick();
+    h.client.pager().Open();
     EXPECT_TRUE(h.pager.isVisible());
     EXPECT_EQ(log->toPlainText(), "Bob: hi\nAnn: two\nlines\nAnn: bye");
 

@@ -52,28 +52,29 @@ int main(int argc, char** argv) {
     bool ok = true;
 
     // Pager: a short conversation and a message being typed.
-    h.lobby.EditToChange("Ann");
+    h.client.pager().SetRecipient("Ann");
     h.Receive({"Pager\nBob\nAnn: Are you flying tonight?"});
-    h.lobby.MemoMsgChange("Sure, slot 2 at nine");
-    h.lobby.SpeedButtonRunClick();
+    h.client.pager().SetMessage("Sure, slot 2 at nine");
+    h.client.pager().Send();
     h.Receive({"Pager\nBob\nAnn: Great, see you there"});
-    h.lobby.MemoMsgChange("Bringing two wingmen");
-    h.lobby.VsButtonPagerClick();
+    h.client.pager().SetMessage("Bringing two wingmen");
+    h.client.pager().Open();
     QTest::qWait(100);
     ok &= Save(h.pager, out, "pager.png");
 
     // Room set-up: slot 1's limits, a download half way through the mission file.
-    h.lobby.room().Prepare(1, 32, "Channel Patrol");
-    h.lobby.room().SetMisNum(12);
-    h.lobby.room().RxSpeedButtonLoadClick(h.lobby.mission_source());
-    h.lobby.room().NMHTTP2PacketRecvd(100, 100);
-    h.lobby.room().NMHTTP2Success();
-    h.lobby.room().NMHTTP1PacketRecvd(2048, 4096);
-    h.run.Refresh();
-    h.run.show();
+    RoomSetup& room = h.client.hosting().Room();
+    room.Prepare(1, 32, "Channel Patrol", 1);
+    room.SetMissionNumber(12);
+    room.DownloadMission();
+    room.OnFetchProgress(MissionFetch::Properties, 100, 100);
+    room.OnFetchSucceeded(MissionFetch::Properties);
+    room.OnFetchProgress(MissionFetch::Mission, 2048, 4096);
+    h.room.Refresh();
+    h.room.show();
     QTest::qWait(100);
-    ok &= Save(h.run, out, "form_run.png");
-    h.run.hide();
+    ok &= Save(h.room, out, "form_run.png");
+    h.room.hide();
 
     // Smiley picker, a few frames into the animations.
     h.smiles.show();

@@ -15,12 +15,12 @@ using SmileWindowTest = WindowsTest;
 
 TEST_F(SmileWindowTest, ClicksAppendCodesInARowAndThePickerStaysOpen) {
     h.LogIn("Bob");
-    h.lobby.EditChatChange("hello ");
+    h.client.chat().SetInput("hello ");
     bool checked = false;
     QTimer::singleShot(0, &h.smiles, [&] {
         QTest::mouseClick(h.smiles.Picture(17), Qt::LeftButton);  // rolleyes
         QTest::mouseClick(h.smiles.Picture(19), Qt::LeftButton);  // smile
-        EXPECT_EQ(h.lobby.chat_input().EditChat, "hello :re::)");
+        EXPECT_EQ(h.client.chat().Input(), "hello :re::)");
         EXPECT_TRUE(h.smiles.isVisible());
         checked = true;
         QTest::mouseClick(Control<QToolButton>(&h.smiles, "SpeedButton1"), Qt::LeftButton);
@@ -40,9 +40,9 @@ TEST_F(SmileWindowTest, EveryPictureLoadsAtItsControlsSizeAndInsertsItsOwnCode) 
         EXPECT_EQ(picture->movie()->currentImage().size(), picture->size());
         EXPECT_GT(picture->movie()->frameCount(), 1) << "animated";
 
-        h.lobby.EditChatChange("");
+        h.client.chat().SetInput("");
         QTest::mouseClick(picture, Qt::LeftButton);
-        EXPECT_EQ(h.lobby.chat_input().EditChat, PickerCode(tag));
+        EXPECT_EQ(h.client.chat().Input(), PickerCode(tag));
     }
 }
 

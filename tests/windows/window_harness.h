@@ -1,14 +1,10 @@
 #pragma once
 // A started lobby client with the four windows and the message boxes, in a temporary program
-// folder: recording ports for socket, sounds, timers and browser, a screen that forwards to the
-// real windows as the main window does, and an HTTP fetch over QNetworkAccessManager that feeds
-// the room model's download events. Shared by the widget tests and the screenshot tool.
+// folder: recording ports for the socket, sounds, timers and browser, views that forward to the
+// real windows as the main window does, and the real HTTP adapter (recording what it is asked)
+// feeding the room model's download. Shared by the widget tests and the screenshot tool.
 
 #include <QCursor>
-#include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 
 #include <unistd.h>
@@ -19,162 +15,59 @@
 #include <string>
 #include <vector>
 
-#include "chat/pager_window.h"
-#include "chat/smile_window.h"
-#include "game/form_run.h"
-#include "net/frame_reader.h"
-#include "net/lobby_frame.h"
-#include "platform/qt_adapters.h"
-#include "stats/stat_window.h"
-#include "tests/support/recording_ports.h"
-#include "ui/lobby.h"
-#include "ui/message_boxes.h"
+#include "core/event_boundary.h"
+#include "platform/qt/code_page_text.h"
+#include "platform/qt/qt_http_fetch.h"
+#include "qt/windows/message_boxes.h"
+#include "qt/windows/pager_window.h"
+#include "qt/windows/room_setup_dialog.h"
+#include "qt/windows/smiley_picker.h"
+#include "qt/windows/stat_window.h"
+#include "tests/support/client_fixture.h"
 
 namespace hangarnet::testing {
 
-// Records the messages written, unframed.
-class RecordingSocket : public LobbySocket {
+// The real HTTP adapter; the addresses asked for are kept. With `offline` set, requests are
+// only recorded.
+class RecordingFetch : public HttpFetch {
   public:
-    bool open = false;
-    std::vector<std::string> sent;
-    std::vector<std::string> frame_errors;
-
-    void Open(const std::string&, int) override {}
-    void Close() override { open = false; }
-    bool IsOpen() const override { return open; }
-    void Write(std::string_view bytes) override {
-        struct Collect : FrameSink {
-            RecordingSocket* socket;
-            DispatchResult OnMessage(std::string_view m) override {
-                socket->sent.emplace_back(m);
-                return DispatchResult::Continue;
-            }
-            void OnError(const ReaderError& e) override { socket->frame_errors.push_back(e.text); }
-        } collect;
-        collect.socket = this;
-        FrameReader().Feed(bytes, collect);
-    }
-};
-
-// Every simulator file exists; nothing is started.
-class StandInSimulator : public SimulatorHost {
-  public:
-    std::vector<std::string> started;
-    bool FileExists(const std::string&) override { return true; }
-    std::optional<std::string> ReadRegistryDirectory() override { return std::nullopt; }
-    void StartCommandLine(const std::string& command_line) override {
-        started.push_back(command_line);
-    }
-    bool IsProcessRunning(std::string_view) override { return false; }
-};
-
-// GET into a file with QNetworkAccessManager; the outcome goes to the room model as the
-// program's HTTP adapter reports it. With `offline` set, requests are only recorded.
-class NetworkFetch : public HttpFetch {
-  public:
-    RoomSetup* room = nullptr;
-    ErrorPresenter* errors = nullptr;
+    QtHttpFetch real;
     bool offline = false;
     std::vector<std::string> urls;
 
     void Get(MissionFetch which, const std::string& url,
              const std::filesystem::path& file) override {
         urls.push_back(url);
-        if (offline) return;
-        auto* out = new QFile(QString::fromStdString(file.string()));
-        if (!out->open(QIODevice::WriteOnly)) {
-            delete out;
-            throw std::runtime_error("cannot write " + file.string());
-        }
-        QNetworkReply* reply = manager_.get(QNetworkRequest(QUrl(QString::fromStdString(url))));
-        out->setParent(reply);
-        const bool mission = which == MissionFetch::Mission;
-        QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                         [reply, out] { out->write(reply->readAll()); });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [this, mission, reply, out](qint64 received, qint64 total) {
-                             out->write(reply->readAll());
-                             const qint64 known = total < 0 ? 0 : total;
-                             Report([&] {
-                                 mission ? room->NMHTTP1PacketRecvd(received, known)
-                                         : room->NMHTTP2PacketRecvd(received, known);
-                             });
-                         });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, mission, reply, out] {
-            out->write(reply->readAll());
-            out->close();
-            reply->deleteLater();
-            const QNetworkReply::NetworkError error = reply->error();
-            const bool no_connection = error == QNetworkReply::ConnectionRefusedError ||
-                                       error == QNetworkReply::HostNotFoundError ||
-                                       error == QNetworkReply::TimeoutError;
-            Report([&] {
-                if (mission) {
-                    if (error == QNetworkReply::NoError)
-                        room->NMHTTP1Success();
-                    else if (no_connection)
-                        room->NMHTTP1ConnectionFailed();
-                    else
-                        room->NMHTTP1Failure();
-                } else {
-                    if (error == QNetworkReply::NoError)
-                        room->NMHTTP2Success();
-                    else if (no_connection)
-                        room->NMHTTP2ConnectionFailed();
-                    else
-                        room->NMHTTP2Failure();
-                }
-            });
-        });
+        if (!offline) real.Get(which, url, file);
     }
-
-  private:
-    template <class Event>
-    void Report(Event&& event) {
-        if (errors)
-            errors->Run(std::forward<Event>(event));
-        else
-            event();
-    }
-    QNetworkAccessManager manager_;
 };
 
-class TestScreen : public Screen {
+// The views as the main window implements them, over the real windows.
+class WindowViews : public NullViews {
   public:
-    TFormPager* pager = nullptr;
-    TFormRun* run = nullptr;
-    TFormStat* stat = nullptr;
+    PagerWindow* pager = nullptr;
+    RoomSetupDialog* room = nullptr;
+    StatWindow* stat = nullptr;
     MessageBoxes* boxes = nullptr;
     ErrorPresenter* errors = nullptr;
     std::function<void()> while_room_open = [] {};  // runs inside the room window's loop
     int room_result = -1;
 
-    void RepaintGrid(int) override {}
-    void ShowSlotName(int, std::string_view) override {}
-    void RepaintUserList() override {}
-    void StateChanged() override {
-        if (pager) pager->Refresh();
-        if (stat) stat->Refresh();
-        if (run) run->Refresh();
-    }
     void ShowWarning(std::string_view text) override { boxes->ShowWarning(text); }
     void ShowError(std::string_view text) override { errors->ShowError(text); }
     bool Confirm(std::string_view text) override { return boxes->Confirm(text); }
-    void OpenSeatMenu(bool) override {}
-    void OpenUserMenu() override {}
     void ShowRoomWindow() override {
-        QTimer::singleShot(0, run, while_room_open);
-        QTimer::singleShot(10000, run, [this] { run->reject(); });  // never hang a test
-        room_result = run->ExecAt(QCursor::pos());
+        QTimer::singleShot(0, room, while_room_open);
+        QTimer::singleShot(10000, room, [this] { room->reject(); });  // never hang a test
+        room_result = room->ExecAt(QCursor::pos());
     }
-    std::optional<Colour> ChooseColour() override { return std::nullopt; }
+    void PagerChanged() override {
+        if (pager) pager->Refresh();
+    }
     void ShowPagerWindow() override { pager->ShowAndActivate(); }
     bool PagerWindowVisible() const override { return pager->isVisible(); }
     void FocusPagerMessage() override { pager->FocusMemo(); }
     void ShowStatWindow() override { stat->ShowOrRaise(); }
-    void FocusNick() override {}
-    void FocusUserList() override {}
-    void MinimiseApplication() override {}
 };
 
 // The program folder: the settings file and a link to the data's skin folder (the picker's
@@ -182,13 +75,14 @@ class TestScreen : public Screen {
 class WindowHarness {
   public:
     explicit WindowHarness(std::filesystem::path folder) : folder_(Prepared(std::move(folder))) {
-        http.errors = &errors;
-        http.room = &lobby.room();
-        screen.pager = &pager;
-        screen.run = &run;
-        screen.stat = &stat;
-        screen.boxes = &boxes;
-        screen.errors = &errors;
+        socket.listener = &client.session();
+        simulator.every_file_exists = true;
+        http.real.SetListener(&client.hosting().Room(), &boundary);
+        views.pager = &pager;
+        views.room = &room;
+        views.stat = &stat;
+        views.boxes = &boxes;
+        views.errors = &errors;
     }
     ~WindowHarness() { std::filesystem::remove_all(folder_); }
 
@@ -201,24 +95,20 @@ class WindowHarness {
     void LogIn(const std::string& nick, const std::string& web = "http://127.0.0.1") {
         std::ofstream(folder_ / "hangarnet.ini")
             << "[System]\nGamePath=IL2\\il2.exe\nWeb=" << web << "\nNick=" << nick << "\n";
-        lobby.FormCreate();
-        lobby.VsButtonConnClick();
+        client.StartUp();
+        client.session().Connect();
         socket.open = true;
-        lobby.ClientSocketConnect();
+        client.session().OnConnected();
         socket.sent.clear();
     }
 
     void Receive(std::initializer_list<std::string> messages) {
-        std::string bytes;
-        for (const std::string& message : messages)
-            bytes += EncodeFrame(message);
-        lobby.ClientSocketRead(bytes);
+        client.session().OnBytesReceived(Framed(messages));
     }
 
     static std::string EnterSlot(const std::string& address, const std::string& nick, int slot,
                                  int seat) {
-        return "EnterSlot\n" + address + "\n" + nick + "\n" + std::to_string(slot) + "\n" +
-               std::to_string(seat) + "\n1\n1000\n0\n0\n0\n";
+        return EnterSlotMessage(address, nick, slot, seat, 1);
     }
 
   private:
@@ -234,24 +124,25 @@ class WindowHarness {
     std::filesystem::path folder_;
 
   public:
-    RecordingSocket socket;
-    TestScreen screen;
+    FakeSocket socket;
+    WindowViews views;
     FakeSounds sounds;
     FakeTimers timers;
     FakeBrowser browser;
     FixedClock clock;
     PlainFiles files;
-    StandInSimulator simulator;
-    NetworkFetch http;
-    Lobby lobby{Ports{socket, screen, sounds, timers, browser, clock, files, simulator, http},
-                Environment{folder_ / "hangarnet", folder_}};
+    FakeSimulatorHost simulator;
+    RecordingFetch http;
+    EventBoundary boundary{views};
+    LobbyClient client{MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
+                       views.Ports(), Environment{folder_ / "hangarnet", folder_}};
     CodePageText text{1251};
     MessageBoxes boxes{text, nullptr};
     ErrorPresenter errors{text, nullptr};
-    TFormPager pager{lobby, text, errors};
-    TFormRun run{lobby, text, errors};
-    TFormSmiles smiles{lobby, errors};
-    TFormStat stat{lobby, text};
+    PagerWindow pager{client.pager(), text, boundary};
+    RoomSetupDialog room{client.hosting().Room(), text, boundary};
+    SmileyPicker smiles{client.chat(), folder_ / "skin" / "picker", boundary};
+    StatWindow stat{client.stats(), text};
 };
 
 }  // namespace hangarnet::testing

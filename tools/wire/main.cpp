@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "net/frame_reader.h"
-#include "net/lobby_frame.h"
-#include "net/wire_text.h"
+#include "core/wire/frame_reader.h"
+#include "core/wire/lobby_frame.h"
+#include "core/wire/wire_text.h"
 #include "tools/wire/replay.h"
 
 namespace {

@@ -6,9 +6,16 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "game/seat_grid.h"
-#include "net/frame_reader.h"
-#include "ui/lobby.h"
+#include "core/lobby/seat_grid.h"
+#include "core/lobby_client.h"
+#include "core/ports/browser.h"
+#include "core/ports/dialogs.h"
+#include "core/ports/file_locator.h"
+#include "core/ports/http_fetch.h"
+#include "core/ports/simulator_host.h"
+#include "core/ports/sounds.h"
+#include "core/ports/views.h"
+#include "core/wire/frame_reader.h"
 
 namespace hangarnet {
 
@@ -32,8 +39,10 @@ std::string Latin1(std::string_view bytes) {
     return out;
 }
 
-struct Recorder : LobbySocket,
-                  Screen,
+// Every port of the client at once: the machine answers as a fresh machine with the simulator
+// installed would, and what the client does is recorded.
+struct Recorder : NullViews,
+                  LobbySocket,
                   Sounds,
                   Timers,
                   Browser,
@@ -41,7 +50,7 @@ struct Recorder : LobbySocket,
                   FileLocator,
                   SimulatorHost,
                   HttpFetch {
-    Lobby* lobby = nullptr;
+    SocketListener* listener = nullptr;
     bool open = false;
     bool stat_shown = false;
     std::vector<std::string> sent, sounds, launched, errors, warnings;
@@ -51,7 +60,7 @@ struct Recorder : LobbySocket,
     void Close() override {
         if (!open) return;
         open = false;
-        lobby->ClientSocketDisconnect();
+        listener->OnDisconnected();
     }
     bool IsOpen() const override { return open; }
     void Write(std::string_view bytes) override {
@@ -66,31 +75,12 @@ struct Recorder : LobbySocket,
         collect.out = &sent;
         FrameReader().Feed(bytes, collect);
     }
-    // Screen
-    void RepaintGrid(int) override {}
-    void ShowSlotName(int, std::string_view) override {}
-    void RepaintUserList() override {}
-    void StateChanged() override {}
-    void ShowWarning(std::string_view text) override { warnings.emplace_back(text); }
-    void ShowError(std::string_view text) override { errors.emplace_back(text); }
-    bool Confirm(std::string_view) override { return false; }
-    void OpenSeatMenu(bool) override {}
-    void OpenUserMenu() override {}
-    void ShowRoomWindow() override {}
-    std::optional<Colour> ChooseColour() override { return std::nullopt; }
-    void ShowPagerWindow() override {}
-    bool PagerWindowVisible() const override { return false; }
-    void FocusPagerMessage() override {}
-    void ShowStatWindow() override { stat_shown = true; }
-    void FocusNick() override {}
-    void FocusUserList() override {}
-    void MinimiseApplication() override {}
     // Sounds
     void Play(const std::filesystem::path& file) override {
         sounds.push_back(file.filename().string());
     }
     // Timers
-    void SetEnabled(Id, bool) override {}
+    void SetEnabled(TimerId, bool) override {}
     void Pause(std::chrono::milliseconds) override {}
     // Browser
     void OpenUrl(std::string_view) override {}
@@ -115,6 +105,10 @@ struct Recorder : LobbySocket,
     bool IsProcessRunning(std::string_view) override { return false; }
     // HttpFetch
     void Get(MissionFetch, const std::string&, const std::filesystem::path&) override {}
+    // Dialogs and views: the boxes are recorded, the windows paint nothing
+    void ShowWarning(std::string_view text) override { warnings.emplace_back(text); }
+    void ShowError(std::string_view text) override { errors.emplace_back(text); }
+    void ShowStatWindow() override { stat_shown = true; }
 };
 
 json Strings(const std::vector<std::string>& texts) {
@@ -136,7 +130,8 @@ json EntryJson(const RosterEntry& e) {
             {"Icon", e.Icon}};
 }
 
-json StateJson(const Lobby& lobby, const Recorder& rec) {
+json StateJson(LobbyClient& client, const Recorder& rec) {
+    const LobbyState& lobby = client.lobby();
     json roster = json::array();
     for (const RosterEntry& e : lobby.roster().Entries()) {
         json entry = EntryJson(e);
@@ -156,29 +151,28 @@ json StateJson(const Lobby& lobby, const Recorder& rec) {
     }
     json limits = json::array(), names = json::array();
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-        limits.push_back(lobby.slots().SlotLimit[slot]);
-        names.push_back(Latin1(lobby.slots().NameOf(slot)));
+        limits.push_back(lobby.slot_state().SlotLimit[slot]);
+        names.push_back(Latin1(lobby.slot_state().NameOf(slot)));
     }
     json rows = json::array();
-    for (const auto& row : lobby.stats().Rows)
+    const PilotFigures& figures = client.stats().Figures();
+    for (const auto& row : figures.rows)
         rows.push_back({row[0], row[1]});
-    return {
-        {"roster", roster},
-        {"seats", seats},
-        {"slotLimit", limits},
-        {"slotNames", names},
-        {"currentSlot", lobby.slots().CurrentSlot},
-        {"hostAddress", Latin1(lobby.slots().HostAddress)},
-        {"connected", rec.open},
-        {"chat", Latin1(lobby.chat().Text())},
-        {"pager", Strings(lobby.pager().Log)},
-        {"stat",
-         {{"pilot", Latin1(lobby.stats().LabelPilot)}, {"rows", rows}, {"shown", rec.stat_shown}}},
-        {"sent", Strings(rec.sent)},
-        {"sounds", Strings(rec.sounds)},
-        {"launched", Strings(rec.launched)},
-        {"errors", Strings(rec.errors)},
-        {"warnings", Strings(rec.warnings)}};
+    return {{"roster", roster},
+            {"seats", seats},
+            {"slotLimit", limits},
+            {"slotNames", names},
+            {"currentSlot", lobby.slot_state().CurrentSlot},
+            {"hostAddress", Latin1(lobby.slot_state().HostAddress)},
+            {"connected", rec.open},
+            {"chat", Latin1(client.chat().Document().Text())},
+            {"pager", Strings(client.pager().State().log)},
+            {"stat", {{"pilot", Latin1(figures.pilot)}, {"rows", rows}, {"shown", rec.stat_shown}}},
+            {"sent", Strings(rec.sent)},
+            {"sounds", Strings(rec.sounds)},
+            {"launched", Strings(rec.launched)},
+            {"errors", Strings(rec.errors)},
+            {"warnings", Strings(rec.warnings)}};
 }
 
 }  // namespace
@@ -191,24 +185,25 @@ std::string ReplayToJson(std::string_view stream, const ReplayOptions& options) 
     std::string document;
     {
         Recorder rec;
-        Lobby lobby(Ports{rec, rec, rec, rec, rec, rec, rec, rec, rec},
-                    Environment{folder / "hangarnet", folder});
-        rec.lobby = &lobby;
-        lobby.FormCreate();
-        lobby.EditNickChange(options.nick);
+        LobbyClient client(MachinePorts{rec, rec, rec, rec, rec, rec, rec, rec},
+                           rec.Ports(),
+                           Environment{folder / "hangarnet", folder});
+        rec.listener = &client.session();
+        client.StartUp();
+        client.session().SetNick(options.nick);
         // Clicking a grid while logged out only records the slot.
-        if (IsSlot(options.slot)) lobby.GridClick(2 * options.slot - 1, 0);
-        lobby.VsButtonConnClick();
+        if (IsSlot(options.slot)) client.hosting().ClickSeat(2 * options.slot - 1, 0);
+        client.session().Connect();
         rec.open = true;
-        lobby.ClientSocketConnect();
+        client.session().OnConnected();
 
         const std::size_t step =
             options.chunk == 0 ? std::max<std::size_t>(stream.size(), 1) : options.chunk;
         for (std::size_t at = 0; at < stream.size(); at += step)
-            lobby.ClientSocketRead(stream.substr(at, step));
-        for (int t = 0; t < options.ticks && lobby.run_timer_enabled(); ++t)
-            lobby.TimerRunTimer();
-        document = StateJson(lobby, rec).dump(2);
+            client.session().OnBytesReceived(stream.substr(at, step));
+        for (int t = 0; t < options.ticks && client.hosting().JoinCountdown().running; ++t)
+            client.OnTimer(TimerId::Countdown);
+        document = StateJson(client, rec).dump(2);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

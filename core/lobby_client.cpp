@@ -1,0 +1,86 @@
+#include "core/lobby_client.h"
+
+#include "core/chat/smileys.h"
+#include "core/ports/dialogs.h"
+#include "core/ports/file_locator.h"
+
+namespace hangarnet {
+
+namespace {
+constexpr auto kReconnectPause = std::chrono::milliseconds(500);
+}  // namespace
+
+LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment environment)
+    : environment_(std::move(environment)),
+      machine_(machine),
+      dialogs_(views.dialogs),
+      settings_(views.dialogs),
+      sounds_(machine.sounds, machine.files, environment_.ProgramFolder()),
+      lobby_(views.lobby),
+      user_list_(lobby_, views.user_list),
+      // The session hands messages to the router, which is made last: it needs every part.
+      session_({machine.socket, machine.clock, views.dialogs, views.session, views.lobby, lobby_,
+                chat_, sounds_, settings_, router_}),
+      chat_({machine.socket, views.chat_input, session_}),
+      hosting_({machine.socket, machine.simulator, machine.http, machine.timers, machine.clock,
+                machine.files, views.dialogs, views.hosting, lobby_, session_, chat_, user_list_,
+                sounds_, settings_, environment_.working_folder}),
+      pager_({machine.socket, views.pager, views.dialogs, sounds_, session_, lobby_, user_list_}),
+      stats_({machine.socket, machine.browser, views.stats, lobby_, user_list_}),
+      router_({session_, lobby_, chat_, hosting_, pager_, stats_, sounds_}) {}
+
+void LobbyClient::StartUp() {
+    settings_.Open(SettingsPathFor(environment_.executable));
+    lobby_.Reset();
+    chat_.StartUp(SmileyTable::Build(environment_.working_folder));
+
+    const Settings& settings = settings_.Read();
+    const std::string web_base = settings.WebBase();
+    session_.SetUp(
+        {settings.Host(), settings.Port(), web_base + "index1.php",
+         machine_.files.Resolve(environment_.working_folder, "\\Log\\images\\logo.jpg").string()});
+    const std::string game_path = settings.GamePath();
+    // Filling the two boxes writes their values back, as typing into them would.
+    session_.SetNick(settings.Nick());
+    session_.SetPassword(settings.Pass());
+    chat_.SetColour(settings.ChatColor());
+    stats_.SetWebBase(web_base);
+    hosting_.StartUp(game_path, web_base);
+}
+
+void LobbyClient::OnWindowRestored() {
+    GameLauncher& game = hosting_.Launcher();
+    const bool simulator_runs = game.SimulatorProcessRunning();
+    if (game.GameRunning() && !simulator_runs) {
+        session_.CloseConnection();
+        machine_.timers.Pause(kReconnectPause);
+        game.ForgetGame();
+        session_.Connect();
+    }
+    if (game.GameRunning()) machine_.timers.SetEnabled(TimerId::AutoHide, true);
+}
+
+void LobbyClient::OnTimer(TimerId timer) {
+    if (timer == TimerId::Countdown) {
+        hosting_.OnCountdownTick();
+        return;
+    }
+    machine_.timers.SetEnabled(TimerId::AutoHide, false);
+    hosting_.Launcher().KeepOutOfTheWay();
+}
+
+void LobbyClient::BeginClose() {
+    session_.BeginClose();
+}
+
+void LobbyClient::ShutDown() {
+    session_.BeginClose();
+    if (settings_.IsOpen()) {
+        settings_.SaveChatColour(chat_.InputColour());
+        settings_.Release();
+    }
+    const auto archive = machine_.files.Resolve(environment_.ProgramFolder(), "\\log\\old.htm");
+    if (const auto error = chat_.Document().ShutDown(archive)) dialogs_.ShowError(*error);
+}
+
+}  // namespace hangarnet

@@ -1,0 +1,38 @@
+#include "core/lobby_sounds.h"
+
+#include <string_view>
+
+#include "core/ports/file_locator.h"
+#include "core/ports/sounds.h"
+
+namespace hangarnet {
+
+namespace {
+
+std::string_view FileOf(LobbySound sound) {
+    switch (sound) {
+        case LobbySound::Connect:
+            return "connect.wav";
+        case LobbySound::Disconnect:
+            return "disconnect.wav";
+        case LobbySound::EnterSlot:
+            return "enterslot.wav";
+        case LobbySound::Pager:
+            return "pager.wav";
+        case LobbySound::RunGame:
+            return "rungame.wav";
+    }
+    return {};
+}
+
+}  // namespace
+
+LobbySounds::LobbySounds(Sounds& sounds, const FileLocator& files,
+                         std::filesystem::path program_folder)
+    : sounds_(sounds), files_(files), program_folder_(std::move(program_folder)) {}
+
+void LobbySounds::Play(LobbySound sound) {
+    sounds_.Play(files_.Resolve(program_folder_, "\\sounds\\" + std::string(FileOf(sound))));
+}
+
+}  // namespace hangarnet

@@ -1,0 +1,91 @@
+// The program: the main window first, then the four other windows, hidden; the event loop runs
+// until the main window has closed.
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "core/settings/settings.h"
+#include "platform/posix/linux_simulator_host.h"
+#include "platform/posix/wine_file_locator.h"
+#include "platform/posix/wine_prefix.h"
+#include "platform/qt/close_signals.h"
+#include "platform/qt/qt_browser.h"
+#include "platform/qt/qt_http_fetch.h"
+#include "platform/qt/qt_lobby_socket.h"
+#include "platform/qt/qt_sounds.h"
+#include "platform/qt/qt_timers.h"
+#include "platform/qt/system_clock.h"
+#include "qt/main_window.h"
+#include "qt/windows/pager_window.h"
+#include "qt/windows/room_setup_dialog.h"
+#include "qt/windows/smiley_picker.h"
+#include "qt/windows/stat_window.h"
+
+int main(int argc, char* argv[]) {
+    using namespace hangarnet;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("hangarnet");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const std::filesystem::path executable =
+        QFile::encodeName(QApplication::applicationFilePath()).toStdString();
+    const std::filesystem::path working_folder = std::filesystem::current_path();
+    const std::filesystem::path program_folder = executable.parent_path();
+    const std::filesystem::path wine_prefix = WinePrefixFromEnvironment();
+    std::string wine_command;
+    try {
+        wine_command = Settings(SettingsPathFor(executable)).Wine();
+    } catch (const std::exception&) {
+        wine_command = std::string(system_default::kWine);
+    }
+
+    QtLobbySocket socket;
+    QtSounds sounds;
+    QtTimers timers;
+    QtBrowser browser;
+    SystemClock clock;
+    WineFileLocator files(wine_prefix);
+    LinuxSimulatorHost simulator(wine_prefix, wine_command, working_folder);
+    QtHttpFetch http;
+
+    MainWindow main_window(
+        MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
+        MainWindowSetup{
+            Environment{executable, working_folder}, program_folder / "skin",
+            QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                .toStdString()});
+    LobbyClient& client = main_window.client();
+    EventBoundary& boundary = main_window.boundary();
+    socket.SetListener(&client.session(), &boundary);
+    timers.SetListener(&client, &boundary);
+    http.SetListener(&client.hosting().Room(), &boundary);
+    main_window.setWindowIcon(
+        QIcon(QString::fromStdString((program_folder / "hangarnet.png").string())));
+
+    main_window.Create();
+    // Start-up has settled the simulator path; launches take it whole, blanks and all.
+    simulator.SetKnownProgram(client.hosting().Launcher().SimulatorPath());
+
+    PagerWindow pager_window(client.pager(), main_window.text(), boundary);
+    RoomSetupDialog room_window(client.hosting().Room(), main_window.text(), boundary,
+                                &main_window);
+    SmileyPicker smiley_picker(client.chat(), program_folder / "skin" / "picker", boundary,
+                               &main_window);
+    StatWindow stat_window(client.stats(), main_window.text());
+    main_window.AttachWindows(&pager_window, &room_window, &smiley_picker, &stat_window);
+
+    QObject::connect(&main_window, &MainWindow::closed, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    InstallCloseSignals(&main_window);
+    main_window.ShowPlaced();
+    const int status = QApplication::exec();
+
+    socket.SetListener(nullptr, nullptr);
+    timers.SetListener(nullptr, nullptr);
+    http.SetListener(nullptr, nullptr);
+    if (!main_window.CloseErrors().isEmpty())
+        QMessageBox::warning(nullptr, "Error", main_window.CloseErrors().join("\n"));
+    return status;
+}

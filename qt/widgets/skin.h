@@ -1,0 +1,59 @@
+#pragma once
+// The skin: the bitmaps the main window and its controls draw, loaded once from the program's
+// skin folder, and the fonts and colours of the window's controls.
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/lobby/tiled_background.h"
+#include "core/wire/colour.h"
+
+class QPainter;
+
+namespace hangarnet {
+
+// A colour value 0x00BBGGRR as the widgets take it.
+QColor ToQColor(Colour colour);
+Colour FromQColor(const QColor& colour);
+
+// The window's default font (MS Sans Serif 8 point, 11 pixels) and the grids' Times New Roman,
+// each with the stand-ins a Linux desktop has.
+QFont SansFont(int pixel_size, bool bold = false);
+QFont SerifFont(int pixel_size, bool bold, bool italic);
+
+// Paints into one cell the part of a bitmap repeated over a client area from its top-left
+// corner.
+void PaintTiled(QPainter& painter, const QPixmap& bitmap, int client_width, int client_height,
+                const PixelRect& cell);
+
+class Skin {
+  public:
+    explicit Skin(const std::filesystem::path& folder);
+
+    // A bitmap of the folder by its file name ("bg.bmp"); a null pixmap when it is missing.
+    QPixmap Bitmap(const std::string& name) const;
+    // The same, remembering a missing file.
+    QPixmap Load(const std::string& name);
+
+    QPixmap background;
+    std::array<QPixmap, 4> slot_rows;  // strips 0..3 of the slot grids, 157 x 16
+    QPixmap user_row;                  // the user list's row, 132 x 14
+    std::array<QPixmap, 20> ranks;     // rank icons, 33 x 13, transparent where fuchsia
+    std::array<QPixmap, 8> quick;      // glyphs of the quick smiley buttons, tags 1..7
+    QPixmap progress;                  // the position bar's piece
+
+    // Files the folder lacked; the window draws without them.
+    const std::vector<std::string>& Missing() const { return missing_; }
+
+  private:
+    std::filesystem::path folder_;
+    std::vector<std::string> missing_;
+};
+
+}  // namespace hangarnet
