@@ -129,6 +129,15 @@ TEST(WineRegistry, SimulatorDirectoryFromThePrefix) {
     EXPECT_EQ(ReadSimulatorDirectory(prefix.path() / "none").status, Status::CannotOpenKey);
 }
 
+// A system.reg written by Wine 8 ("wine reg add" in both views, recorded by
+// tests/e2e/wine/record_proc_fixtures.sh): Cyrillic letters as \x escapes of three digits, or
+// four before a hex digit, and a different folder in each view.
+TEST(WineRegistry, ReadsWhatWineWrote) {
+    const std::filesystem::path prefix = std::filesystem::path(TEST_DATA_DIR) / "wine_prefix";
+    EXPECT_EQ(ReadSimulatorDirectory(prefix).value, "C:\\Игры\\Штурмовик2\\IL2");
+    EXPECT_EQ(ReadMachineString(prefix, kKey, "directory").value, "C:\\Игры\\IL2 Sturmovik");
+}
+
 TEST(WinePrefix, ComesFromWineprefixElseTheHomeFolder) {
     const char* oldPrefix = getenv("WINEPREFIX");
     const std::string savedPrefix = oldPrefix ? oldPrefix : "";
