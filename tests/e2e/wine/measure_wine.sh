@@ -52,8 +52,9 @@ done
 mkdir -p "$work/run/home"
 WINE_KIT_PREFIX=$work/cache/template/prefix
 WINE_KIT_HOME=$work/run/home
+# shellcheck disable=SC2034 # read by the kit's functions
 WINE_KIT_ENV=("WINEPREFIX=$WINE_KIT_PREFIX" "HOME=$WINE_KIT_HOME" WINEDEBUG=-all
-    "WINEDLLOVERRIDES=$WINE_KIT_OVERRIDES")
+    "WINEDLLOVERRIDES=$WINE_KIT_OVERRIDES" LC_ALL=C.UTF-8)
 folder=$(wine_kit_install_standin "$exe" 'C:\Игры\IL2 Sturmovik') || exit 1
 holder=$(wine_kit_install_standin "$exe" 'C:\Holder') || exit 1
 

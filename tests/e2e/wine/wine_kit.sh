@@ -15,8 +15,9 @@
 #   wine_kit_stop                                        # wineserver -k, also on failure
 #
 # WINE_KIT_ENV holds the environment every Wine command of the prefix needs (WINEPREFIX, HOME,
-# WINEDEBUG=-all, and WINEDLLOVERRIDES so that no Mono or Gecko installer asks anything); give
-# it to the program under test too. No display is needed; under a test's Xvfb, DISPLAY is
+# WINEDEBUG=-all, WINEDLLOVERRIDES so that no Mono or Gecko installer asks anything, and
+# LC_ALL=C.UTF-8 so that Wine reads non-ASCII arguments right); give it to the program under
+# test too, or at least WINEDEBUG and WINEDLLOVERRIDES. No display is needed; under a test's Xvfb, DISPLAY is
 # passed on as it is.
 #
 # WINE_KIT_CACHE, when set to a folder (e.g. the build folder), keeps a booted prefix for each
@@ -32,6 +33,7 @@ WINE_KIT_ENV=()
 WINE_KIT_OVERRIDES="mscoree,mshtml="
 
 wine_kit_log() { printf '%s wine-kit: %s\n' "$(date +%H:%M:%S.%3N)" "$*" >&2; }
+wine_kit_ms() { date +%s%3N; }
 
 # True when real Wine can run the 64-bit stand-in here; otherwise false with the reason in
 # WINE_KIT_MISSING.
@@ -68,6 +70,7 @@ wine_kit_build_standin() {
     if [ ! -f "$exe" ]; then
         mkdir -p "$dir" || return 1
         temporary=$(mktemp "$dir/standin.XXXXXX") || return 1
+        wine_kit_log "building the stand-in $exe"
         if ! x86_64-w64-mingw32-gcc "${flags[@]}" -o "$temporary" "$source" -lshell32; then
             rm -f "$temporary"
             wine_kit_log "the stand-in did not compile"
@@ -90,7 +93,10 @@ wine_kit_russian_locale() {
     if [ ! -f "$dir/ru_RU.UTF-8/LC_CTYPE" ]; then
         command -v localedef >/dev/null 2>&1 || return 1
         mkdir -p "$dir" && work=$(mktemp -d "$dir/making.XXXXXX") || return 1
+        local started
+        started=$(wine_kit_ms)
         localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8" >/dev/null 2>&1
+        wine_kit_log "localedef ru_RU.UTF-8: $(($(wine_kit_ms) - started)) ms"
         if [ ! -f "$work/ru_RU.UTF-8/LC_CTYPE" ]; then
             rm -rf "$work"
             wine_kit_log "localedef could not make ru_RU.UTF-8 (are the locale sources there?)"
@@ -117,8 +123,9 @@ wine_kit_make_prefix() {
     mkdir -p "$home" "$(dirname "$prefix")" || return 1
     WINE_KIT_PREFIX=$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
     WINE_KIT_HOME=$(cd "$home" && pwd)
+    # Wine reads its arguments in the locale's character set: C would garble 'C:\Игры'.
     WINE_KIT_ENV=("WINEPREFIX=$WINE_KIT_PREFIX" "HOME=$WINE_KIT_HOME" WINEDEBUG=-all
-        "WINEDLLOVERRIDES=$WINE_KIT_OVERRIDES")
+        "WINEDLLOVERRIDES=$WINE_KIT_OVERRIDES" LC_ALL=C.UTF-8)
     if [ -n "${WINE_KIT_CACHE:-}" ]; then
         local template
         template=$(wine_kit_cached_prefix) || return 1
@@ -144,10 +151,15 @@ wine_kit_cached_prefix() {
         work=$(mktemp -d "$WINE_KIT_CACHE/wine-prefix.XXXXXX") || return 1
         mkdir "$work/home"
         wine_kit_log "booting the cached prefix $template"
+        local started returned
+        started=$(wine_kit_ms)
         env WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all \
             WINEDLLOVERRIDES="$WINE_KIT_OVERRIDES" wineboot -i >"$work/wineboot.txt" 2>&1
+        returned=$(wine_kit_ms)
         # Its wineserver saves the registry when it exits.
         env WINEPREFIX="$work/prefix" wineserver -w
+        wine_kit_log "wineboot -i returned after $((returned - started)) ms, its wineserver" \
+            "exited after $(($(wine_kit_ms) - started)) ms"
         wine_kit_remove_socket_folder "$work/prefix"
         if [ ! -f "$work/prefix/system.reg" ]; then
             wine_kit_log "wineboot -i failed: $(tail -n 5 "$work/wineboot.txt")"
@@ -264,13 +276,15 @@ wine_kit_record_field() { sed -n "s/^$2 //p" "$1" | head -n 1; }
 # Makes the stand-in in FOLDER end now (it looks for the file "stop" ten times a second).
 wine_kit_stop_standin() { : >"$1/stop"; }
 
-# Ends every Wine process of the prefix and its wineserver (which saves the registry first).
+# wine_kit_stop [PREFIX]: ends every Wine process of the prefix (the last one made when not
+# given) and its wineserver (which saves the registry first).
 wine_kit_stop() {
-    [ -n "$WINE_KIT_PREFIX" ] && [ -d "$WINE_KIT_PREFIX" ] || return 0
-    wine_kit_run wineserver -k >/dev/null 2>&1
+    local prefix=${1:-$WINE_KIT_PREFIX}
+    [ -n "$prefix" ] && [ -d "$prefix" ] || return 0
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
     # -k returns once the signals are sent; -w waits for the server to be gone.
-    timeout 10 env "${WINE_KIT_ENV[@]}" wineserver -w >/dev/null 2>&1
-    wine_kit_remove_socket_folder "$WINE_KIT_PREFIX"
+    WINEPREFIX=$prefix timeout 10 wineserver -w >/dev/null 2>&1
+    wine_kit_remove_socket_folder "$prefix"
     return 0
 }
 
