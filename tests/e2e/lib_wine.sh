@@ -107,7 +107,7 @@ expect_arguments() {
 simulator_pid() {
     local pid
     for pid in $(pgrep -x il2.exe); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null |
             grep -qxF "WINEPREFIX=${WINE_E2E_PREFIX[$1]}" && echo "$pid"
     done
 }

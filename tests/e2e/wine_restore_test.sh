@@ -25,12 +25,23 @@ start_openbox() {
   <desktops><number>1</number></desktops>
 </openbox_config>
 EOF
-    HOME="$dir" XDG_CONFIG_HOME="$dir" XDG_CONFIG_DIRS="$dir" \
-        setsid openbox --config-file "$dir/rc.xml" --sm-disable >"$dir/log.txt" 2>&1 </dev/null &
-    E2E_PIDS+=($!)
-    wait_until 20 eval 'xprop -root _OB_VERSION 2>/dev/null | grep -q =' ||
-        fail "openbox did not start: $(cat "$dir/log.txt")"
+    # An X server that resets when its last client leaves refuses connections for a moment:
+    # openbox is given a second try then.
+    local attempt pid
+    for attempt in 1 2 3; do
+        HOME="$dir" XDG_CONFIG_HOME="$dir" XDG_CONFIG_DIRS="$dir" \
+            setsid openbox --config-file "$dir/rc.xml" --sm-disable >"$dir/log.txt" 2>&1 </dev/null &
+        pid=$!
+        E2E_PIDS+=("$pid")
+        wait_until 20 openbox_started "$pid" || fail "openbox did not start: $(cat "$dir/log.txt")"
+        e2e_running "$pid" && return 0
+        e2e_log "openbox ended at once (attempt $attempt): $(cat "$dir/log.txt")"
+        sleep 0.5
+    done
+    fail "openbox did not start"
 }
+# True once openbox manages the screen, or once its process PID has ended.
+openbox_started() { xprop -root _OB_VERSION 2>/dev/null | grep -q = || ! e2e_running "$1"; }
 window_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 is_minimised() { [ "$(window_state "$1")" = Iconic ]; }
 is_shown() { [ "$(window_state "$1")" = Normal ]; }
