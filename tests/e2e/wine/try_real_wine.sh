@@ -18,7 +18,7 @@ wine_kit_available || {
 }
 work=$(mktemp -d "${TMPDIR:-/tmp}/wine-try.XXXXXX") || exit 1
 trap 'wine_kit_stop; rm -rf "$work"' EXIT
-build=${1:-$work/build}
+build=$(realpath -m "${1:-$work/build}") # the wine runs below start in another folder
 failures=0
 
 exe=$(wine_kit_build_standin "$build") || exit 1
