@@ -18,6 +18,8 @@
 
 #include "core/chat/smileys.h"
 #include "core/ports/browser.h"
+#include "core/settings/closing_errors.h"
+#include "core/settings/file_replace.h"
 #include "core/settings/window_placement.h"
 #include "platform/qt/code_page_text.h"
 #include "qt/restore_watch.h"
@@ -360,7 +362,10 @@ std::string MainWindow::FromText(const QString& text) const {
 }
 
 void MainWindow::Create() {
+    RemoveStaleTempFiles(PlacementPath());
     boundary_.Run([&] { client_->StartUp(); });
+    if (const auto earlier = TakeClosingErrors(ClosingErrorsPath()))
+        ShowError("When the program last closed:\n" + *earlier);
     version_label->setText(QString::fromLatin1(kVersionCaption.data(),
                                                static_cast<qsizetype>(kVersionCaption.size())));
     version_label->resize(version_label->sizeHint().width(), 19);
@@ -407,7 +412,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     boundary_.Run([&] { client_->BeginClose(); });
     SavePlacement();
     boundary_.Run([&] { client_->ShutDown(); });
+    // No box may wait for a click now (a signal or the session's end may be closing us): the
+    // errors went to standard error as they came, and the next start shows them.
+    if (!close_errors_.isEmpty())
+        KeepClosingErrors(ClosingErrorsPath(), close_errors_.join('\n').toStdString());
     Q_EMIT closed();
+}
+
+std::filesystem::path MainWindow::ClosingErrorsPath() const {
+    return ClosingErrorsPathFor(SettingsPathFor(setup_.environment.executable));
 }
 
 std::filesystem::path MainWindow::PlacementPath() const {

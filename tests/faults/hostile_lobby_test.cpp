@@ -85,10 +85,11 @@ void ClickAcross(QLabel* label) {
 // What a case cost, printed for scripts/measure-hostile.
 void PrintFigures(const char* name, qint64 pause_ms, long peak_growth_kib, int boxes,
                   qint64 total_ms) {
-    std::printf("[ hostile ] %s: longest pause %lld ms, peak resident +%ld MiB, boxes opened %d, "
-                "handled in %lld ms\n",
-                name, static_cast<long long>(pause_ms), peak_growth_kib / 1024, boxes,
-                static_cast<long long>(total_ms));
+    std::printf(
+        "[ hostile ] %s: longest pause %lld ms, peak resident +%ld MiB, boxes opened %d, "
+        "handled in %lld ms\n",
+        name, static_cast<long long>(pause_ms), peak_growth_kib / 1024, boxes,
+        static_cast<long long>(total_ms));
     std::fflush(stdout);
 }
 
@@ -136,8 +137,8 @@ TEST_F(HostileLobby, MarkupFromTheLobbyIsShownAsPlainText) {
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
-    const std::string markup = "<a href=\"file:///etc/passwd\">x</a><img src=\"" +
-                               picture.string() + "\"><b>bold</b>";
+    const std::string markup =
+        "<a href=\"file:///etc/passwd\">x</a><img src=\"" + picture.string() + "\"><b>bold</b>";
     OpenWatch picture_opens(picture);
     UrlRecorder desktop;
 
