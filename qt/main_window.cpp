@@ -198,7 +198,9 @@ void MainWindow::BuildLoginArea() {
 
 void MainWindow::BuildSlots() {
     const QPoint button_places[5] = {{}, {10, 19}, {338, 91}, {339, 257}, {339, 424}};
-    const QPoint label_places[5] = {{}, {32, 21}, {361, 93}, {361, 259}, {361, 427}};
+    // The names stand right of the "SLOT n" captions the skin draws, up to the panel's edge.
+    const QPoint label_places[5] = {{}, {74, 21}, {402, 93}, {402, 259}, {402, 427}};
+    const int label_widths[5] = {0, 246, 247, 247, 247};
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
         run_buttons[s] =
@@ -208,7 +210,7 @@ void MainWindow::BuildSlots() {
                 [this, slot] { boundary_.Run([&] { client_->hosting().HostGame(slot); }); });
         slot_labels[s] = new SkinLabel(this);
         slot_labels[s]->setObjectName(QString("VsLabelG%1").arg(slot));
-        slot_labels[s]->setGeometry(QRect(label_places[slot], QSize(288, 13)));
+        slot_labels[s]->setGeometry(QRect(label_places[slot], QSize(label_widths[slot], 13)));
         slot_labels[s]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         slot_labels[s]->setFont(SansFont(11));
         slot_labels[s]->setStyleSheet("color: #808080");

@@ -170,7 +170,11 @@ void FrameReader::ContinueInflation(FrameSink& sink, ReadBudget& budget) {
         budget.Spend(inflation.Inflated() - before);
         const bool over_cap = dynamic_cast<const InflateLimitError*>(&e) != nullptr;
         pending_.reset();
-        sink.OnError({ReaderError::Kind::Inflate, e.what()});
+        // The cap is named, not what was left of it when this frame began.
+        sink.OnError(
+            {ReaderError::Kind::Inflate,
+             over_cap ? "inflated data exceeds " + std::to_string(limits_.max_inflated) + " bytes"
+                      : std::string(e.what())});
         head_ += frame_size;
         // The cap is per outermost frame: once a frame inside it has broken the cap, the rest
         // of the outermost frame goes too, rather than inflating each of its frames to the cap.

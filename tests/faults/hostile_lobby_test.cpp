@@ -168,7 +168,8 @@ TEST_F(HostileLobby, MarkupFromTheLobbyIsShownAsPlainText) {
     };
     for (const auto& [name, label] : labels) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(label->text().contains(literal)) << label->text().toStdString();
+        // A slot name this long is cut with an ellipsis: its start is there, tags and all.
+        EXPECT_TRUE(label->text().contains(literal.left(30))) << label->text().toStdString();
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
         ClickAcross(label);
     }
