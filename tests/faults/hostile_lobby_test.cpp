@@ -177,8 +177,11 @@ TEST_F(HostileLobby, MarkupFromTheLobbyIsShownAsPlainText) {
     ASSERT_NE(pager_log, nullptr);
     EXPECT_TRUE(pager_log->property("plainText").toString().contains(literal));
     QTest::qWait(50);
+    const bool picture_read = picture_opens.Opened();
+    std::printf("[ hostile ] markup: links opened by clicks %lld, picture named by the lobby %s\n",
+                static_cast<long long>(desktop.opened.size()), picture_read ? "read" : "not read");
     EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(", ").toStdString();
-    EXPECT_FALSE(picture_opens.Opened()) << "a picture named by the lobby was read";
+    EXPECT_FALSE(picture_read) << "a picture named by the lobby was read";
 }
 
 TEST_F(HostileLobby, FloodOfBrokenNumbersCostsOneBoxAndACount) {
