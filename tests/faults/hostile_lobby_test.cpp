@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <cstdio>
@@ -173,6 +174,10 @@ TEST_F(HostileLobby, MarkupFromTheLobbyIsShownAsPlainText) {
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
         ClickAcross(label);
     }
+    // The cut slot name is whole in its tooltip, as text.
+    QTextDocument tool_tip;
+    tool_tip.setHtml(form->slot_labels[1]->toolTip());
+    EXPECT_EQ(tool_tip.toPlainText(), literal);
     auto* pager_log = pager_window.findChild<QWidget*>("RxRichEditMsg");
     ASSERT_NE(pager_log, nullptr);
     EXPECT_TRUE(pager_log->property("plainText").toString().contains(literal));
