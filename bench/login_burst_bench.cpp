@@ -32,15 +32,23 @@ struct NullPorts : NullViews,
                    SimulatorHost,
                    HttpFetch {
     int repaints = 0;
+    bool read_on = false;  // a slice of reading waits for the next turn
     void Open(const std::string&, int) override {}
     void Close() override {}
     bool IsOpen() const override { return true; }
     void Write(std::string_view) override {}
+    void PauseReading() override {}
+    void ResumeReading() override {}
     void Play(const std::filesystem::path&) override {}
-    void SetEnabled(TimerId, bool) override {}
+    void SetEnabled(TimerId timer, bool enabled) override {
+        if (timer == TimerId::ReadOn) read_on = enabled;
+    }
     void Pause(std::chrono::milliseconds) override {}
     void OpenUrl(std::string_view) override {}
     LocalTimeText Now() const override { return {"01.01.2000", "00:00:00", false}; }
+    std::chrono::steady_clock::time_point SteadyNow() const override {
+        return std::chrono::steady_clock::now();
+    }
     std::filesystem::path Resolve(const std::filesystem::path& base,
                                   std::string_view path) const override {
         return base / path;
@@ -81,9 +89,13 @@ std::string LoginBurst(int users) {
     return stream;
 }
 
-void Feed(LobbyClient& client, std::string_view stream) {
-    for (std::size_t at = 0; at < stream.size(); at += 1460)
+// Reads of 1460 bytes, and the turns of reading on that a read leaves, as the event loop runs them.
+void Feed(LobbyClient& client, NullPorts& ports, std::string_view stream) {
+    for (std::size_t at = 0; at < stream.size(); at += 1460) {
         client.session().OnBytesReceived(stream.substr(at, 1460));
+        while (ports.read_on)
+            client.OnTimer(TimerId::ReadOn);
+    }
 }
 
 void BM_LoginBurst(benchmark::State& state) {
@@ -92,7 +104,7 @@ void BM_LoginBurst(benchmark::State& state) {
     NullPorts ports;
     for (auto _ : state) {
         Client c(ports);
-        Feed(c.client, stream);
+        Feed(c.client, ports, stream);
         if (c.client.lobby().roster().RosterCount() != users) state.SkipWithError("users lost");
     }
     state.counters["us_per_user"] =
@@ -127,9 +139,9 @@ void BM_EveningFramesPerSecond(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Client c(ports);
-        Feed(c.client, login);
+        Feed(c.client, ports, login);
         state.ResumeTiming();
-        Feed(c.client, evening);
+        Feed(c.client, ports, evening);
         frames += 10000;
     }
     state.counters["frames_per_second"] =

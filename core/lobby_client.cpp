@@ -3,11 +3,13 @@
 #include "core/chat/smileys.h"
 #include "core/ports/dialogs.h"
 #include "core/ports/file_locator.h"
+#include "core/settings/file_replace.h"
 
 namespace hangarnet {
 
 namespace {
 constexpr auto kReconnectPause = std::chrono::milliseconds(500);
+constexpr std::string_view kArchivePath = "\\log\\old.htm";
 }  // namespace
 
 LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment environment)
@@ -19,8 +21,8 @@ LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment envi
       lobby_(views.lobby),
       user_list_(lobby_, views.user_list),
       // The session hands messages to the router, which is made last: it needs every part.
-      session_({machine.socket, machine.clock, views.dialogs, views.session, views.lobby, lobby_,
-                chat_, sounds_, settings_, router_}),
+      session_({machine.socket, machine.timers, machine.clock, views.dialogs, views.session,
+                views.lobby, lobby_, chat_, sounds_, settings_, router_}),
       chat_({machine.socket, views.chat_input, session_}),
       hosting_({machine.socket, machine.simulator, machine.http, machine.timers, machine.clock,
                 machine.files, views.dialogs, views.hosting, lobby_, session_, chat_, user_list_,
@@ -30,7 +32,12 @@ LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment envi
       router_({session_, lobby_, chat_, hosting_, pager_, stats_, sounds_}) {}
 
 void LobbyClient::StartUp() {
-    settings_.Open(SettingsPathFor(environment_.executable));
+    const auto settings_path = SettingsPathFor(environment_.executable);
+    const auto archive = machine_.files.Resolve(environment_.ProgramFolder(), kArchivePath);
+    // Rewrites an earlier run was killed in the middle of.
+    RemoveStaleTempFiles(settings_path);
+    RemoveStaleTempFiles(archive);
+    settings_.Open(settings_path);
     lobby_.Reset();
     chat_.StartUp(SmileyTable::Build(environment_.working_folder));
 
@@ -61,12 +68,18 @@ void LobbyClient::OnWindowRestored() {
 }
 
 void LobbyClient::OnTimer(TimerId timer) {
-    if (timer == TimerId::Countdown) {
-        hosting_.OnCountdownTick();
-        return;
+    switch (timer) {
+        case TimerId::Countdown:
+            hosting_.OnCountdownTick();
+            return;
+        case TimerId::AutoHide:
+            machine_.timers.SetEnabled(TimerId::AutoHide, false);
+            hosting_.Launcher().KeepOutOfTheWay();
+            return;
+        case TimerId::ReadOn:
+            session_.OnReadOn();
+            return;
     }
-    machine_.timers.SetEnabled(TimerId::AutoHide, false);
-    hosting_.Launcher().KeepOutOfTheWay();
 }
 
 void LobbyClient::BeginClose() {
@@ -79,7 +92,7 @@ void LobbyClient::ShutDown() {
         settings_.SaveChatColour(chat_.InputColour());
         settings_.Release();
     }
-    const auto archive = machine_.files.Resolve(environment_.ProgramFolder(), "\\log\\old.htm");
+    const auto archive = machine_.files.Resolve(environment_.ProgramFolder(), kArchivePath);
     if (const auto error = chat_.Document().ShutDown(archive)) dialogs_.ShowError(*error);
 }
 

@@ -51,7 +51,7 @@ class LobbyClient : public TimerListener {
     // The window came back from being minimised: while the game runs it goes away again after
     // a while; once the game has ended, the client reconnects.
     void OnWindowRestored();
-    // TimerListener: the countdown's ticks and the auto-hide.
+    // TimerListener: the countdown's ticks, the auto-hide and the next slice of reading.
     void OnTimer(TimerId timer) override;
     // The window is asked to close: the connection goes quietly.
     void BeginClose();

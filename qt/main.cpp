@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 #include "core/settings/settings.h"
@@ -87,7 +86,5 @@ int main(int argc, char* argv[]) {
     socket.SetListener(nullptr, nullptr);
     timers.SetListener(nullptr, nullptr);
     http.SetListener(nullptr, nullptr);
-    if (!main_window.CloseErrors().isEmpty())
-        QMessageBox::warning(nullptr, "Error", main_window.CloseErrors().join("\n"));
     return status;
 }

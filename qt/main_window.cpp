@@ -18,6 +18,8 @@
 
 #include "core/chat/smileys.h"
 #include "core/ports/browser.h"
+#include "core/settings/closing_errors.h"
+#include "core/settings/file_replace.h"
 #include "core/settings/window_placement.h"
 #include "platform/qt/code_page_text.h"
 #include "qt/restore_watch.h"
@@ -196,7 +198,9 @@ void MainWindow::BuildLoginArea() {
 
 void MainWindow::BuildSlots() {
     const QPoint button_places[5] = {{}, {10, 19}, {338, 91}, {339, 257}, {339, 424}};
-    const QPoint label_places[5] = {{}, {32, 21}, {361, 93}, {361, 259}, {361, 427}};
+    // The names stand right of the "SLOT n" captions the skin draws, up to the panel's edge.
+    const QPoint label_places[5] = {{}, {74, 21}, {402, 93}, {402, 259}, {402, 427}};
+    const int label_widths[5] = {0, 246, 247, 247, 247};
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
         run_buttons[s] =
@@ -206,7 +210,7 @@ void MainWindow::BuildSlots() {
                 [this, slot] { boundary_.Run([&] { client_->hosting().HostGame(slot); }); });
         slot_labels[s] = new SkinLabel(this);
         slot_labels[s]->setObjectName(QString("VsLabelG%1").arg(slot));
-        slot_labels[s]->setGeometry(QRect(label_places[slot], QSize(288, 13)));
+        slot_labels[s]->setGeometry(QRect(label_places[slot], QSize(label_widths[slot], 13)));
         slot_labels[s]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         slot_labels[s]->setFont(SansFont(11));
         slot_labels[s]->setStyleSheet("color: #808080");
@@ -360,7 +364,10 @@ std::string MainWindow::FromText(const QString& text) const {
 }
 
 void MainWindow::Create() {
+    RemoveStaleTempFiles(PlacementPath());
     boundary_.Run([&] { client_->StartUp(); });
+    if (const auto earlier = TakeClosingErrors(ClosingErrorsPath()))
+        ShowError("When the program last closed:\n" + *earlier);
     version_label->setText(QString::fromLatin1(kVersionCaption.data(),
                                                static_cast<qsizetype>(kVersionCaption.size())));
     version_label->resize(version_label->sizeHint().width(), 19);
@@ -407,7 +414,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     boundary_.Run([&] { client_->BeginClose(); });
     SavePlacement();
     boundary_.Run([&] { client_->ShutDown(); });
+    // No box may wait for a click now (a signal or the session's end may be closing us): the
+    // errors went to standard error as they came, and the next start shows them.
+    if (!close_errors_.isEmpty())
+        KeepClosingErrors(ClosingErrorsPath(), close_errors_.join('\n').toStdString());
     Q_EMIT closed();
+}
+
+std::filesystem::path MainWindow::ClosingErrorsPath() const {
+    return ClosingErrorsPathFor(SettingsPathFor(setup_.environment.executable));
 }
 
 std::filesystem::path MainWindow::PlacementPath() const {

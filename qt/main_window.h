@@ -140,7 +140,8 @@ class MainWindow : public QWidget,
 
     // The error box, while one is open.
     QMessageBox* ErrorBox() const;
-    // Errors reported while the window closed, when no box can be shown any more.
+    // Errors reported while the window closed, when no box can be shown any more: on standard
+    // error at once, and kept for the next start, which shows them.
     const QStringList& CloseErrors() const { return close_errors_; }
 
   Q_SIGNALS:
@@ -169,6 +170,7 @@ class MainWindow : public QWidget,
     std::string FromText(const QString& text) const;
     void SavePlacement();
     std::filesystem::path PlacementPath() const;
+    std::filesystem::path ClosingErrorsPath() const;
 
     MainWindowSetup setup_;
     Skin skin_;

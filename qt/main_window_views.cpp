@@ -13,6 +13,7 @@
 #include "platform/qt/code_page_text.h"
 #include "qt/restore_watch.h"
 #include "qt/widgets/colour_swatch.h"
+#include "qt/widgets/plain_text.h"
 #include "qt/widgets/position_bar.h"
 #include "qt/widgets/seat_grid_widget.h"
 #include "qt/widgets/skin_button.h"
@@ -38,7 +39,13 @@ void MainWindow::RepaintGrid(int grid_tag) {
 }
 
 void MainWindow::ShowSlotName(int slot, std::string_view name) {
-    if (IsSlot(slot)) slot_labels[static_cast<std::size_t>(slot)]->setText(ToText(name));
+    if (!IsSlot(slot)) return;
+    SkinLabel* label = slot_labels[static_cast<std::size_t>(slot)];
+    // A name longer than its place is cut with an ellipsis; the whole name is in the tooltip.
+    const QString text = ToText(name);
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : PlainToolTip(text));
 }
 
 void MainWindow::RepaintUserList() {

@@ -1,6 +1,8 @@
 #pragma once
-// The wall clock as the lobby shows it. A port, so that tests run at a fixed time.
+// The wall clock as the lobby shows it, and a steady clock for measuring work. A port, so that
+// tests run at a fixed time.
 
+#include <chrono>
 #include <string>
 
 namespace hangarnet {
@@ -21,6 +23,8 @@ class Clock {
   public:
     virtual ~Clock() = default;
     virtual LocalTimeText Now() const = 0;
+    // A clock that only goes forward, for how long something took.
+    virtual std::chrono::steady_clock::time_point SteadyNow() const = 0;
     // The current local date and time as one text: the system's short date format, a blank and
     // its long time format (as in chat lines such as "Hangarnet: Disconnect! <now>").
     std::string NowText() const { return DateTimeText(Now()); }

@@ -16,6 +16,11 @@ class LobbySocket {
     virtual bool IsOpen() const = 0;
     // Queues the bytes in one write; a connection that is not open drops them silently.
     virtual void Write(std::string_view bytes) = 0;
+    // While paused, received bytes stay with the socket (and, once its small buffer is full, with
+    // the sender): no OnBytesReceived. Resuming delivers what waits from the event loop. Every
+    // connection starts resumed.
+    virtual void PauseReading() = 0;
+    virtual void ResumeReading() = 0;
 };
 
 // What the socket reports, always from the event loop and never from inside the core's own calls

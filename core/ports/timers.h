@@ -1,5 +1,5 @@
 #pragma once
-// The two timers of the lobby and the one blocking pause, and the listener their ticks go to.
+// The timers of the lobby and the one blocking pause, and the listener their ticks go to.
 
 #include <chrono>
 
@@ -8,6 +8,7 @@ namespace hangarnet {
 enum class TimerId {
     Countdown,  // every second while a join countdown runs
     AutoHide,   // once, five seconds after the window came back while the game runs
+    ReadOn,     // once, on the next turn of the event loop: more received bytes wait to be read
 };
 
 class Timers {

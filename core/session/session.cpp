@@ -19,6 +19,7 @@ void Session::EnableConnect(bool connect_enabled) {
 }
 
 void Session::Connect() {
+    if (disconnect_pending_) FinishDisconnect();
     EnableConnect(false);
     if (deps_.socket.IsOpen()) return;
     if (login_.nick.empty()) return;
@@ -31,13 +32,15 @@ void Session::Connect() {
                            kColourRed);
     deps_.view.LoginChanged();
     // A new connection is never read behind the bytes an old one left.
-    reader_.Reset();
+    reading_.Reset();
     if (!deps_.socket.IsOpen()) deps_.socket.Open(setup_.host, setup_.port);
 }
 
 void Session::Disconnect() {
     const bool established = deps_.socket.IsOpen();
     EnableConnect(true);
+    // The user is done with the connection: what it sent and is not read yet goes with it.
+    reading_.Reset();
     CloseConnection();
     // The socket drops a pending attempt quietly; nothing else will give the nick back.
     if (!established) {
@@ -73,12 +76,32 @@ void Session::OnConnected() {
 }
 
 void Session::OnBytesReceived(std::string_view bytes) {
-    if (reader_.Feed(bytes, *this) == FrameReader::Outcome::Stopped) return;
-    // Once per read, however many users it announced.
+    AfterSlice(reading_.Receive(bytes, *this));
+}
+
+void Session::OnReadOn() {
+    AfterSlice(reading_.ReadOn(*this));
+}
+
+void Session::AfterSlice(FrameReader::Outcome outcome) {
+    if (outcome == FrameReader::Outcome::Stopped) return;
+    // Once per slice, however many users it announced.
     deps_.lobby_view.RepaintUserList();
+    if (disconnect_pending_ && !reading_.HasBacklog()) FinishDisconnect();
 }
 
 void Session::OnDisconnected() {
+    // What the server sent before it closed is read first. (A close of our own reports in here
+    // too, and CloseConnection handles it as soon as the socket has closed.)
+    if (reading_.HasBacklog() && !closing_) {
+        disconnect_pending_ = true;
+        return;
+    }
+    FinishDisconnect();
+}
+
+void Session::FinishDisconnect() {
+    disconnect_pending_ = false;
     EnableConnect(true);
     if (closing_) return;
     deps_.sounds.Play(LobbySound::Disconnect);
@@ -107,12 +130,16 @@ void Session::ApplyLoginRefused(std::string_view line) {
 }
 
 void Session::CloseConnection() {
+    // Messages already received are still read after the close, as the protocol has it (a
+    // refused login's later frames); only a kick from the lobby stops the reader.
     deps_.socket.Close();
+    if (disconnect_pending_) FinishDisconnect();
 }
 
 void Session::BeginClose() {
     // The mark comes first so that the disconnect handling stays quiet.
     closing_ = true;
+    reading_.Reset();
     CloseConnection();
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // The user's session with the lobby server: the login fields, the connection and the reader that
-// cuts the server's byte stream into lobby messages. Connecting starts the chat afresh; the
-// server's answers go, message by message, to the message handler (the router); losing the
-// connection empties the picture of the lobby.
+// cuts the server's byte stream into lobby messages, a slice per turn of the event loop.
+// Connecting starts the chat afresh; the server's answers go, message by message, to the message
+// handler (the router); losing the connection empties the picture of the lobby. When the server
+// closes while received messages still wait to be read, the disconnect is handled after them, in
+// arrival order; a close of our own is handled at once.
 
 #include <string>
 #include <string_view>
 
 #include "core/ports/lobby_socket.h"
+#include "core/session/paced_reader.h"
 #include "core/wire/frame_reader.h"
 
 namespace hangarnet {
@@ -21,6 +24,7 @@ class LobbyState;
 class LobbyView;
 class SessionView;
 class SettingsStore;
+class Timers;
 
 // Where the session hands each lobby message it reads.
 class MessageHandler {
@@ -50,6 +54,7 @@ class Session : public SocketListener, private FrameSink {
   public:
     struct Deps {
         LobbySocket& socket;
+        Timers& timers;
         const Clock& clock;
         Dialogs& dialogs;
         SessionView& view;
@@ -60,7 +65,7 @@ class Session : public SocketListener, private FrameSink {
         SettingsStore& settings;
         MessageHandler& messages;
     };
-    explicit Session(Deps deps) : deps_(deps) {}
+    explicit Session(Deps deps) : deps_(deps), reading_({deps.socket, deps.timers, deps.clock}) {}
 
     void SetUp(SessionSetup setup) { setup_ = std::move(setup); }
 
@@ -78,6 +83,8 @@ class Session : public SocketListener, private FrameSink {
     void OnBytesReceived(std::string_view bytes) override;
     void OnDisconnected() override;
     void OnSocketError(int code) override;
+    // The read-on timer: the next slice of what was received.
+    void OnReadOn();
 
     // The main window became active: the nick box takes the focus while it can be edited.
     void OnWindowActivated();
@@ -99,12 +106,15 @@ class Session : public SocketListener, private FrameSink {
     void OnError(const ReaderError& error) override;
 
     void EnableConnect(bool connect_enabled);
+    void AfterSlice(FrameReader::Outcome outcome);
+    void FinishDisconnect();
 
     Deps deps_;
     SessionSetup setup_;
     LoginFields login_;
-    FrameReader reader_;
+    PacedReader reading_;
     bool closing_ = false;
+    bool disconnect_pending_ = false;  // the server closed; its last messages are still read
 };
 
 }  // namespace hangarnet

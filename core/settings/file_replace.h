@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file reads and crash-safe rewrites for the files the program keeps (settings, placement,
-// chat archive). A rewrite goes to a temporary file beside the target that is renamed over it,
-// so a crash or a full disk leaves either the old file or the new one, never half of each.
+// chat archive). A rewrite goes to a temporary file beside the target (".<name>.XXXXXX") that is
+// renamed over it, so a crash or a full disk leaves either the old file or the new one, never
+// half of each. The writer holds a lock on its temporary file, so that a temporary file nobody
+// holds is known to be the leftover of a crash, which the next start removes.
 
 #include <filesystem>
 #include <stdexcept>
@@ -11,7 +13,8 @@
 
 namespace hangarnet {
 
-// A file that could not be written. The text is the one users know: "Unable to write to <path>".
+// A file that could not be written. The text is the one users know, "Unable to write to <path>",
+// followed by the reason: "Unable to write to <path>: No space left on device".
 class WriteError : public std::runtime_error {
   public:
     WriteError(const std::filesystem::path& path, std::error_code cause);
@@ -33,10 +36,21 @@ struct FileBytes {
 // anything else that stops the read (no permission, a folder, an I/O error) is Failed.
 FileBytes ReadFileBytes(const std::filesystem::path& path);
 
-// Replaces the file's contents with bytes. An existing file keeps its permission bits; a new one
-// gets new_file_mode. A symbolic link is followed, so the file it names is replaced. An existing
-// file that may not be written (read-only) is refused, as is a folder that may not be written.
-// Throws WriteError.
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, unsigned new_file_mode);
+// The permission bits a rewritten file gets.
+enum class FileMode {
+    KeepExisting,  // an existing file keeps its own; a new one gets the mode given
+    Always,        // the mode given, also when the file existed (a file holding a password)
+};
+
+// Replaces the file's contents with bytes. A symbolic link is followed, so the file it names is
+// replaced. An existing file that may not be written (read-only) is refused, as is a folder that
+// may not be written. Throws WriteError.
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode,
+                 FileMode rule = FileMode::KeepExisting);
+
+// Removes what rewrites of this file left behind when the program was killed in the middle:
+// temporary files of our own naming beside it that no running writer holds. Returns how many
+// were removed; never throws.
+int RemoveStaleTempFiles(const std::filesystem::path& path);
 
 }  // namespace hangarnet

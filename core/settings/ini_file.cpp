@@ -252,7 +252,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         out += encoded;
         out += newline;
     }
-    ReplaceFile(path_, out, 0600);
+    // Private also when the file existed with other bits: the settings hold the password.
+    ReplaceFile(path_, out, 0600, FileMode::Always);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

@@ -8,8 +8,8 @@
 //  - an integer is read as text: more than two characters starting "0x"/"0X", or starting "$",
 //    is hexadecimal, anything else decimal; a missing or unreadable value gives the default;
 //  - every write goes to the file at once and changes only the line of that key (a missing key
-//    is added at the end of its section, a missing section at the end of the file, a missing
-//    file is created with mode 0600); every other line is kept byte for byte.
+//    is added at the end of its section, a missing section at the end of the file; the file has
+//    mode 0600 after every write, created or rewritten); every other line is kept byte for byte.
 // Every call reads the file again, so edits made by hand while the program runs are seen.
 
 #include <cstdint>

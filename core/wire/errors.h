@@ -21,4 +21,10 @@ class InflateError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// An inflation stopped at its cap.
+class InflateLimitError : public InflateError {
+  public:
+    using InflateError::InflateError;
+};
+
 }  // namespace hangarnet

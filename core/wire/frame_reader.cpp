@@ -1,7 +1,6 @@
 #include "core/wire/frame_reader.h"
 
-#include <zlib.h>
-
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -12,92 +11,92 @@ namespace hangarnet {
 
 namespace {
 
+// Inflation goes in steps of this size, so that a slice's clock is asked often enough.
+constexpr std::size_t kInflateStep = 1u << 20;
+
 const unsigned char* Bytes(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
 }  // namespace
 
-std::string InflateZlib(std::string_view data, std::size_t limit) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) throw InflateError("cannot start inflating");
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-
-    std::string out;
-    char chunk[16384];
-    int code = Z_OK;
-    while (code != Z_STREAM_END) {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof chunk;
-        code = inflate(&stream, Z_NO_FLUSH);
-        const std::size_t produced = sizeof chunk - stream.avail_out;
-        if (code != Z_OK && code != Z_STREAM_END && !(code == Z_BUF_ERROR && produced > 0)) {
-            const std::string text = stream.msg ? stream.msg : zError(code);
-            inflateEnd(&stream);
-            throw InflateError(text);
-        }
-        if (out.size() + produced > limit) {
-            inflateEnd(&stream);
-            throw InflateError("inflated data exceeds " + std::to_string(limit) + " bytes");
-        }
-        out.append(chunk, produced);
-    }
-    inflateEnd(&stream);
-    return out;
-}
-
-FrameReader::Outcome FrameReader::Feed(std::string_view bytes, FrameSink& sink) {
+void FrameReader::Append(std::string_view bytes) {
     Compact();
     buffer_.append(bytes);
-    in_feed_ = true;
-    const Outcome outcome = Drain(sink);
-    in_feed_ = false;
-    if (reset_requested_) {
-        reset_requested_ = false;
+}
+
+FrameReader::Outcome FrameReader::Read(FrameSink& sink, ReadBudget budget) {
+    state_ = State::Reading;
+    Outcome outcome = Outcome::Drained;
+    try {
+        outcome = Drain(sink, budget);
+    } catch (...) {
+        state_ = State::Idle;
+        throw;
+    }
+    const bool reset = state_ == State::ResetAfterRead;
+    state_ = State::Idle;
+    if (reset) {
         Reset();
+        if (outcome == Outcome::Paused) outcome = Outcome::Drained;
     }
     return outcome;
 }
 
+FrameReader::Outcome FrameReader::Feed(std::string_view bytes, FrameSink& sink) {
+    Append(bytes);
+    return Read(sink, ReadBudget());
+}
+
 void FrameReader::Reset() {
-    if (in_feed_) {
-        reset_requested_ = true;
+    if (state_ != State::Idle) {
+        state_ = State::ResetAfterRead;
         return;
     }
     buffer_.clear();
     head_ = 0;
     regions_.clear();
+    pending_.reset();
     skipped_ = 0;
 }
 
-FrameReader::Outcome FrameReader::Drain(FrameSink& sink) {
+FrameReader::Outcome FrameReader::Drain(FrameSink& sink, ReadBudget& budget) {
     for (;;) {
+        if (pending_) {
+            if (budget.Spent()) return Outcome::Paused;
+            ContinueInflation(sink, budget);
+            continue;
+        }
         PopFinishedRegions();
-        if (!SkipToStartByte()) break;
+        if (!SkipToStartByte(budget)) break;
         const std::size_t available = buffer_.size() - head_;
         if (available < kFrameHeaderSize) break;
         const unsigned char* frame = Bytes(buffer_) + head_;
         const int length = DecodeFrameLength(frame[1], frame[2]);
         if (length < 0 || frame[5] != kFrameSeparator) {
-            SkipMalformed();
+            SkipMalformed(budget);
+            if (budget.Spent()) return Outcome::Paused;
             continue;
         }
         const std::size_t frame_size = static_cast<std::size_t>(length) + kFrameOverhead;
         if (available < frame_size) break;
         if (frame[frame_size - 1] != kFrameEnd) {
-            SkipMalformed();
+            SkipMalformed(budget);
+            if (budget.Spent()) return Outcome::Paused;
             continue;
         }
+        if (budget.Spent()) return Outcome::Paused;
         FlushSkipped(sink);
         const std::string_view payload(buffer_.data() + head_ + kFrameHeaderSize,
                                        static_cast<std::size_t>(length));
 
         if (frame[3] == kFlagCompressed) {
-            if (!SpliceInflated(payload, frame_size, sink)) head_ += frame_size;
+            budget.Spend(frame_size);
+            if (!StartInflation(payload, frame_size, sink)) head_ += frame_size;
             continue;
         }
 
+        budget.Spend(frame_size + ReadBudget::kMessageWeight);
         DispatchResult result = DispatchResult::Continue;
         try {
             result = sink.OnMessage(payload);
@@ -109,31 +108,30 @@ FrameReader::Outcome FrameReader::Drain(FrameSink& sink) {
         // The frame counts as handled even when the handler stops the reader, so bytes that
         // arrive later on the same connection never deliver it twice.
         head_ += frame_size;
-        if (reset_requested_) return Outcome::Drained;
         if (result == DispatchResult::Stop) return Outcome::Stopped;
+        if (state_ == State::ResetAfterRead) return Outcome::Drained;
     }
     FlushSkipped(sink);
     return Outcome::Drained;
 }
 
-bool FrameReader::SkipToStartByte() {
+bool FrameReader::SkipToStartByte(ReadBudget& budget) {
     const std::size_t remaining = buffer_.size() - head_;
     const void* found = std::memchr(buffer_.data() + head_, kFrameStart, remaining);
-    if (found == nullptr) {
-        skipped_ += remaining;
-        head_ = buffer_.size();
-        return false;
-    }
     const std::size_t at =
-        static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
+        found == nullptr
+            ? buffer_.size()
+            : static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
     skipped_ += at - head_;
+    budget.Spend(at - head_);
     head_ = at;
-    return true;
+    return found != nullptr;
 }
 
-void FrameReader::SkipMalformed() {
+void FrameReader::SkipMalformed(ReadBudget& budget) {
     ++skipped_;
     ++head_;
+    budget.Spend(1);
 }
 
 void FrameReader::FlushSkipped(FrameSink& sink) {
@@ -143,7 +141,7 @@ void FrameReader::FlushSkipped(FrameSink& sink) {
     skipped_ = 0;
 }
 
-bool FrameReader::SpliceInflated(std::string_view payload, std::size_t frame_size,
+bool FrameReader::StartInflation(std::string_view payload, std::size_t frame_size,
                                  FrameSink& sink) {
     if (static_cast<int>(regions_.size()) >= limits_.max_depth) {
         sink.OnError({ReaderError::Kind::Inflate, "compressed frames nested more than " +
@@ -152,15 +150,46 @@ bool FrameReader::SpliceInflated(std::string_view payload, std::size_t frame_siz
         return false;
     }
     if (regions_.empty()) inflate_budget_ = limits_.max_inflated;
-    std::string inflated;
     try {
-        inflated = InflateZlib(payload, inflate_budget_);
+        pending_.emplace(PendingInflation{Inflation(payload, inflate_budget_), frame_size});
     } catch (const InflateError& e) {
         sink.OnError({ReaderError::Kind::Inflate, e.what()});
         return false;
     }
-    inflate_budget_ -= inflated.size();
+    return true;
+}
 
+void FrameReader::ContinueInflation(FrameSink& sink, ReadBudget& budget) {
+    Inflation& inflation = pending_->inflation;
+    const std::size_t frame_size = pending_->frame_size;
+    const std::size_t before = inflation.Inflated();
+    bool done = false;
+    try {
+        done = inflation.Step(std::min(budget.Left(), kInflateStep));
+    } catch (const InflateError& e) {
+        budget.Spend(inflation.Inflated() - before);
+        const bool over_cap = dynamic_cast<const InflateLimitError*>(&e) != nullptr;
+        pending_.reset();
+        // The cap is named, not what was left of it when this frame began.
+        sink.OnError(
+            {ReaderError::Kind::Inflate,
+             over_cap ? "inflated data exceeds " + std::to_string(limits_.max_inflated) + " bytes"
+                      : std::string(e.what())});
+        head_ += frame_size;
+        // The cap is per outermost frame: once a frame inside it has broken the cap, the rest
+        // of the outermost frame goes too, rather than inflating each of its frames to the cap.
+        if (over_cap && !regions_.empty()) head_ = std::max(head_, regions_.front().end);
+        return;
+    }
+    budget.Spend(inflation.Inflated() - before);
+    if (!done) return;
+    std::string inflated = inflation.TakeOutput();
+    pending_.reset();
+    inflate_budget_ -= inflated.size();
+    SpliceInflated(std::move(inflated), frame_size);
+}
+
+void FrameReader::SpliceInflated(std::string inflated, std::size_t frame_size) {
     // The inflated frames go in front of the bytes that followed the compressed frame. Regions
     // that this frame reached past the end of are finished; one that it ends exactly is still the
     // parent of the new region, which keeps the nesting depth honest.
@@ -181,9 +210,7 @@ bool FrameReader::SpliceInflated(std::string_view payload, std::size_t frame_siz
         head_ = 0;
         regions_.push_back({size});
     }
-    return true;
 }
-
 void FrameReader::PopFinishedRegions() {
     while (!regions_.empty() && regions_.back().end <= head_)
         regions_.pop_back();

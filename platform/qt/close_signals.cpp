@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT reach the GUI thread through a self-pipe: the handler only writes one
+// SIGTERM, SIGINT and SIGHUP reach the GUI thread through a self-pipe: the handler only writes one
 // byte, a QSocketNotifier on the other end closes the main window from the event loop, so the
 // window's usual close runs (chat archived, placement and colour saved). The end of the desktop
 // session asks the application to commit its data; that closes the main window the same way.
@@ -45,8 +45,14 @@ void CatchCloseSignals() {
     action.sa_handler = OnCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal_number : {SIGTERM, SIGINT})
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current = {};
+        // Started under nohup: the hang-up stays ignored, as the user asked.
+        if (signal_number == SIGHUP && sigaction(SIGHUP, nullptr, &current) == 0 &&
+            current.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal_number, &action, nullptr);
+    }
 }
 
 }  // namespace

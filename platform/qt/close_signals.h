@@ -1,6 +1,6 @@
 #pragma once
-// SIGTERM, SIGINT and the end of the desktop session close the main window like its close
-// button.
+// SIGTERM, SIGINT, SIGHUP (the terminal or the session that started the program went away) and
+// the end of the desktop session close the main window like its close button.
 
 class QWidget;
 

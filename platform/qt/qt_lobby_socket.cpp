@@ -11,6 +11,12 @@
 //
 // Close() while an attempt is still pending gives the attempt up quietly: the lobby has
 // already switched its buttons, and no connect, error, sound or chat line follows.
+//
+// The socket holds at most kReadBufferSize received bytes and hands them over in reads of at
+// most that size. While the lobby has paused reading, Qt stops taking bytes from the system once
+// that buffer is full, so the sender is held back by TCP itself and nothing piles up here. The
+// last bytes before the server closes are handed over even while paused: they come before the
+// news that it closed.
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -39,6 +45,7 @@ constexpr int kWsaEHostUnreach = 10065;      // WSAEHOSTUNREACH
 constexpr int kWsaHostNotFound = 11001;      // WSAHOST_NOT_FOUND
 
 constexpr std::chrono::milliseconds kDefaultConnectTimeout{20000};
+constexpr qint64 kReadBufferSize = 64 * 1024;
 // How long a closed connection may go on sending what was written before Close().
 constexpr std::chrono::milliseconds kLingerTime{10000};
 
@@ -115,7 +122,9 @@ struct QtLobbySocket::Impl {
     void Attach(QTcpSocket* s) {
         socket = s;
         active = false;
+        reading_paused = false;
         pending_error = 0;
+        s->setReadBufferSize(kReadBufferSize);
         const quint64 gen = ++generation;
         QObject::connect(s, &QAbstractSocket::connected, owner,
                          [this, gen] { Notify(gen, [this] { OnConnected(); }); });
@@ -169,11 +178,25 @@ struct QtLobbySocket::Impl {
     }
 
     void OnReadyRead() {
+        if (!reading_paused) DeliverReceived();
+    }
+
+    void DeliverReceived() {
         if (!active || !socket) return;
-        const QByteArray bytes = socket->readAll();
+        const QByteArray bytes = socket->read(kReadBufferSize);
         if (bytes.isEmpty()) return;
         Tell([&](SocketListener& l) {
             l.OnBytesReceived(std::string_view(bytes.constData(), bytes.size()));
+        });
+    }
+
+    // What arrived while reading was paused; from the event loop, since the lobby resumes
+    // reading from inside its own handlers.
+    void DeliverWaiting() {
+        const quint64 gen = generation;
+        QTimer::singleShot(0, owner, [this, gen] {
+            if (gen == generation && !reading_paused && socket && socket->bytesAvailable() > 0)
+                Notify(gen, [this] { DeliverReceived(); });
         });
     }
 
@@ -186,7 +209,8 @@ struct QtLobbySocket::Impl {
             return;
         }
         // The last bytes the server sent come before the news that it closed.
-        if (socket && socket->bytesAvailable() > 0) OnReadyRead();
+        while (active && socket && socket->bytesAvailable() > 0)
+            DeliverReceived();
         if (!active) return;  // the read handler closed the connection itself
         Release();
         Tell([](SocketListener& l) { l.OnDisconnected(); });
@@ -216,6 +240,7 @@ struct QtLobbySocket::Impl {
     EventBoundary* boundary = nullptr;
     QTcpSocket* socket = nullptr;  // the current connection or attempt
     bool active = false;           // connected and not yet told disconnected
+    bool reading_paused = false;   // the lobby asked for no bytes for now
     quint64 generation = 0;        // of the current connection; notifications of others drop
     int listener_calls = 0;        // depth of the listener's calls into Open() and Write()
     int pending_error = 0;         // reported by the connect timer instead of a time-out
@@ -272,6 +297,16 @@ void QtLobbySocket::Write(std::string_view bytes) {
     // the call never waits.
     impl_->socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
     --impl_->listener_calls;
+}
+
+void QtLobbySocket::PauseReading() {
+    impl_->reading_paused = true;
+}
+
+void QtLobbySocket::ResumeReading() {
+    if (!impl_->reading_paused) return;
+    impl_->reading_paused = false;
+    impl_->DeliverWaiting();
 }
 
 }  // namespace hangarnet

@@ -41,6 +41,8 @@ class QtLobbySocket : public QObject, public LobbySocket {
     void Close() override;
     bool IsOpen() const override;
     void Write(std::string_view bytes) override;
+    void PauseReading() override;
+    void ResumeReading() override;
 
   private:
     struct Impl;

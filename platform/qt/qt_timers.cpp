@@ -1,5 +1,7 @@
-// The countdown and auto-hide timers. Enabling a timer that already runs leaves its count alone,
-// and enabling a stopped one starts a full interval, as a window timer's Enabled flag does.
+// The countdown, auto-hide and read-on timers. Enabling a timer that already runs leaves its count
+// alone, and enabling a stopped one starts a full interval, as a window timer's Enabled flag does.
+// The read-on timer has no interval: it fires on the next turn of the event loop, after the
+// events that are already waiting (input, painting, other timers).
 
 #include <QThread>
 #include <QTimer>
@@ -21,6 +23,19 @@ struct QtTimers::Impl {
     EventBoundary* boundary = nullptr;
     QTimer countdown;
     QTimer auto_hide;
+    QTimer read_on;
+
+    QTimer& Of(TimerId timer) {
+        switch (timer) {
+            case TimerId::Countdown:
+                return countdown;
+            case TimerId::AutoHide:
+                return auto_hide;
+            case TimerId::ReadOn:
+                break;
+        }
+        return read_on;
+    }
 
     void Tick(TimerId timer) {
         if (listener) boundary->Run([&] { listener->OnTimer(timer); });
@@ -31,8 +46,10 @@ QtTimers::QtTimers(QObject* parent) : QObject(parent), impl_(std::make_unique<Im
     impl_->countdown.setInterval(kCountdownInterval);
     impl_->auto_hide.setInterval(kAutoHideInterval);
     impl_->auto_hide.setSingleShot(true);
-    connect(&impl_->countdown, &QTimer::timeout, this, [this] { impl_->Tick(TimerId::Countdown); });
-    connect(&impl_->auto_hide, &QTimer::timeout, this, [this] { impl_->Tick(TimerId::AutoHide); });
+    impl_->read_on.setInterval(0);
+    impl_->read_on.setSingleShot(true);
+    for (const TimerId timer : {TimerId::Countdown, TimerId::AutoHide, TimerId::ReadOn})
+        connect(&impl_->Of(timer), &QTimer::timeout, this, [this, timer] { impl_->Tick(timer); });
 }
 
 QtTimers::~QtTimers() = default;
@@ -43,7 +60,7 @@ void QtTimers::SetListener(TimerListener* listener, EventBoundary* boundary) {
 }
 
 void QtTimers::SetEnabled(TimerId timer, bool enabled) {
-    QTimer& t = timer == TimerId::Countdown ? impl_->countdown : impl_->auto_hide;
+    QTimer& t = impl_->Of(timer);
     if (!enabled) {
         t.stop();
     } else if (!t.isActive()) {

@@ -1,7 +1,7 @@
 #pragma once
-// The countdown (1000 ms) and auto-hide (5000 ms, once) timers as QTimers whose ticks go to the
-// TimerListener through the event boundary; the pause blocks the GUI thread as the reconnect
-// after a game asks.
+// The countdown (1000 ms), auto-hide (5000 ms, once) and read-on (next turn, once) timers as
+// QTimers whose ticks go to the TimerListener through the event boundary; the pause blocks the
+// GUI thread as the reconnect after a game asks.
 
 #include <QObject>
 

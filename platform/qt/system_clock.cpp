@@ -47,4 +47,8 @@ LocalTimeText SystemClock::Now() const {
     return text;
 }
 
+std::chrono::steady_clock::time_point SystemClock::SteadyNow() const {
+    return std::chrono::steady_clock::now();
+}
+
 }  // namespace hangarnet

@@ -16,6 +16,7 @@ class SystemClock : public Clock {
     ~SystemClock() override;
     void SetCodePage(int code_page);
     LocalTimeText Now() const override;
+    std::chrono::steady_clock::time_point SteadyNow() const override;
 
   private:
     std::shared_ptr<const CodePageText> text_;

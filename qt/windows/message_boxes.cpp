@@ -20,8 +20,11 @@ QWidget* BoxParent(QWidget* owner) {
 
 QMessageBox* OpenModeless(QMessageBox::Icon icon, const char* caption, const QString& text,
                           QWidget* owner) {
-    auto* box = new QMessageBox(icon, QString::fromLatin1(caption), text, QMessageBox::Ok,
+    auto* box = new QMessageBox(icon, QString::fromLatin1(caption), QString(), QMessageBox::Ok,
                                 BoxParent(owner));
+    // Box texts come from the lobby, the network and the file system: never markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
@@ -53,8 +56,10 @@ bool MessageBoxes::Confirm(std::string_view text) {
 }
 
 bool MessageBoxes::ConfirmText(const QString& text) {
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kConfirmCaption), text,
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kConfirmCaption), QString(),
                     QMessageBox::Yes | QMessageBox::No, BoxParent(owner_));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -67,6 +72,11 @@ ErrorPresenter::~ErrorPresenter() {
 }
 
 void ErrorPresenter::ShowError(std::string_view text) {
+    // In a flood only the first text is shown; the others cost a count.
+    if (count_ > 0) {
+        CountAnother();
+        return;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString decoded = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     ShowErrorText(utf8.hasError() ? text_.ToQString(text) : decoded);
@@ -74,12 +84,13 @@ void ErrorPresenter::ShowError(std::string_view text) {
 
 void ErrorPresenter::ShowErrorText(const QString& text) {
     if (count_ == 0) first_ = text;
+    CountAnother();
+}
+
+void ErrorPresenter::CountAnother() {
     ++count_;
-    if (box_) {
-        box_->setText(BoxText());
-        return;
-    }
-    // Shown from the event loop, after the handler that failed has returned.
+    // Shown from the event loop, after the handler that failed has returned; an open box gets
+    // its count brought up to date once per turn, however many errors the turn had.
     if (!scheduled_) {
         scheduled_ = true;
         QTimer::singleShot(0, this, &ErrorPresenter::Present);
@@ -88,7 +99,11 @@ void ErrorPresenter::ShowErrorText(const QString& text) {
 
 void ErrorPresenter::Present() {
     scheduled_ = false;
-    if (count_ == 0 || box_) return;
+    if (count_ == 0) return;
+    if (box_) {
+        box_->setText(BoxText());
+        return;
+    }
     QMessageBox* box = OpenModeless(QMessageBox::Critical, kErrorCaption, BoxText(), owner_);
     box_ = box;
     // Closed by the user, or gone with the window it belongs to: the next error opens a new box.

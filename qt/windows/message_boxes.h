@@ -43,7 +43,8 @@ class MessageBoxes {
 };
 
 // Collects errors and shows them once control is back in the event loop, in a box without a
-// nested loop. While that box is open, later errors only raise its count.
+// nested loop. While that box is open, later errors only raise its count, which the box shows
+// once per turn of the event loop: a flood of errors costs one box and a counter.
 class ErrorPresenter : public QObject {
     Q_OBJECT
   public:
@@ -59,6 +60,7 @@ class ErrorPresenter : public QObject {
     QMessageBox* Box() const { return box_; }
 
   private:
+    void CountAnother();
     void Present();
     QString BoxText() const;
 

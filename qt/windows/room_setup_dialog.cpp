@@ -22,6 +22,7 @@
 #include "core/game/room_setup.h"
 #include "platform/qt/code_page_text.h"
 #include "qt/widgets/enter_key.h"
+#include "qt/widgets/plain_text.h"
 #include "qt/window_system.h"
 
 namespace hangarnet {
@@ -157,6 +158,7 @@ void RoomSetupDialog::BuildControls() {
     status_bar->setAutoFillBackground(true);
     status_bar->setGeometry(0, 173, kClientWidth, 21);
     status_ = new QLabel(status_bar);
+    status_->setTextFormat(Qt::PlainText);
     status_bar->addWidget(status_, 1);
 
     gauge_ = new QProgressBar(this);
@@ -220,7 +222,8 @@ void RoomSetupDialog::Refresh() {
 }
 
 void RoomSetupDialog::ShowStatus(const QString& status) {
-    if (status_->toolTip() == status) return;
+    const QString tool_tip = PlainToolTip(status);
+    if (status_->toolTip() == tool_tip) return;
     // The window is narrow: a long progress text gets a smaller or narrower font before it is
     // cut, and the whole text stays in the tooltip.
     const int room_for_text = status_->parentWidget()->width() - 8;
@@ -234,7 +237,7 @@ void RoomSetupDialog::ShowStatus(const QString& status) {
     }
     status_->setFont(fitted);
     status_->setText(QFontMetrics(fitted).elidedText(status, Qt::ElideRight, room_for_text));
-    status_->setToolTip(status);
+    status_->setToolTip(tool_tip);
 }
 
 int RoomSetupDialog::ExecAt(QPoint top_left) {

@@ -46,6 +46,7 @@ StatWindow::StatWindow(const PilotStats& stats, const CodePageText& text, QWidge
     label_pilot_->setObjectName(QStringLiteral("LabelPilot"));
     label_pilot_->setGeometry(0, 2, kClientWidth, 20);
     label_pilot_->setAlignment(Qt::AlignCenter);
+    label_pilot_->setTextFormat(Qt::PlainText);  // the pilot's name comes from the lobby
     QFont heading = small;
     heading.setPixelSize(16);
     heading.setBold(true);

@@ -180,7 +180,8 @@ TEST_F(ChatArchiveTest, FailuresAreReportedAndLoseNothing) {
     Write(file, "plain");
     const auto blocked = doc.ShutDown(file / "log" / "old.htm");  // a file where a folder must be
     ASSERT_TRUE(blocked.has_value());
-    EXPECT_EQ(*blocked, "Unable to write to " + (file / "log" / "old.htm").string());
+    EXPECT_EQ(*blocked,
+              "Unable to write to " + (file / "log" / "old.htm").string() + ": Not a directory");
     EXPECT_EQ(Read(file), "plain");
 }
 

@@ -100,5 +100,17 @@ TEST_F(ClientTest, ASettingsFileThatRefusesWritesStopsNothing) {
         << "the chat is still archived";
 }
 
+// A run killed while it rewrote the settings or the archive left hidden temporary files; the next
+// start removes them.
+TEST_F(ClientTest, StartUpRemovesWhatAKilledRewriteLeft) {
+    std::filesystem::create_directories(folder / "log");
+    const std::string leftovers[] = {".hangarnet.ini.k1LLed", "log/.old.htm.k1LLed"};
+    for (const std::string& leftover : leftovers)
+        std::ofstream(folder / leftover) << std::string(100000, 'x');
+    client.StartUp();
+    for (const std::string& leftover : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(folder / leftover)) << leftover;
+}
+
 }  // namespace
 }  // namespace hangarnet::testing

@@ -41,6 +41,7 @@ class StorageFolder;
 struct StorageCase {
     const char* name;
     Broken broken;
+    const char* reason;  // what every report names after the path
     // Before the files are written (mount a tmpfs over the program folder); empty or a reason
     // to skip.
     std::function<std::string(StorageFolder&)> prepare;
@@ -166,6 +167,8 @@ TEST_P(Storage, StartUpAndClosingCompleteAndReportEachFailureOnce) {
     EXPECT_EQ(archive_errors, c.broken.archive ? 1 : 0);
     EXPECT_EQ(dialogs.errors.size(), static_cast<std::size_t>(settings_errors + archive_errors))
         << ::testing::PrintToString(dialogs.errors);
+    for (const std::string& error : dialogs.errors)
+        EXPECT_TRUE(error.ends_with(std::string(": ") + c.reason)) << error;
 
     if (c.broken.settings) {
         EXPECT_EQ(ReadAll(settings_file()), kSettings);
@@ -190,18 +193,22 @@ TEST_P(Storage, StartUpAndClosingCompleteAndReportEachFailureOnce) {
 const StorageCase kCases[] = {
     {"ProgramFolderReadOnly",
      {true, true},
+     "Read-only file system",
      [](StorageFolder& s) { return s.MountTmpfs(s.program, "size=1m"); },
      [](StorageFolder& s) { return s.RemountReadOnly(s.program); }},
     {"SettingsFileReadOnly",
      {true, false},
+     "Read-only file system",
      nullptr,
      [](StorageFolder& s) { return s.BindReadOnly(s.settings_file()); }},
     {"ArchiveReadOnly",
      {false, true},
+     "Read-only file system",
      nullptr,
      [](StorageFolder& s) { return s.BindReadOnly(s.archive()); }},
     {"LogFolderIsAFile",
      {false, true},
+     "Not a directory",
      [](StorageFolder& s) {
          std::ofstream(s.program / "log", std::ios::binary) << "not a folder";
          return std::string();
@@ -209,6 +216,7 @@ const StorageCase kCases[] = {
      nullptr},
     {"FullDisk",
      {true, true},
+     "No space left on device",
      [](StorageFolder& s) { return s.MountTmpfs(s.program, "size=64k"); },
      [](StorageFolder& s) {
          s.Fill(s.program / "filler");

@@ -228,6 +228,72 @@ TEST_F(LobbySocketTest, WritesNeverBlockAndNothingIsLostWhileTheServerDoesNotRea
     EXPECT_TRUE(received == expected) << "bytes lost or reordered";
 }
 
+// What the socket reports to a listener that pauses and resumes reading by hand.
+class ReadRecorder : public SocketListener {
+  public:
+    std::string bytes;
+    std::size_t largest_read = 0;
+    std::vector<std::string> events;  // "bytes" (once per run of reads), "disconnected"
+    void OnConnected() override {}
+    void OnBytesReceived(std::string_view received) override {
+        bytes += received;
+        largest_read = std::max(largest_read, received.size());
+        if (events.empty() || events.back() != "bytes") events.push_back("bytes");
+    }
+    void OnDisconnected() override { events.push_back("disconnected"); }
+    void OnSocketError(int code) override { events.push_back("error " + std::to_string(code)); }
+};
+
+class PausedReading : public ::testing::Test {
+  protected:
+    PausedReading() {
+        socket.SetListener(&recorder, &boundary);
+        socket.Open("127.0.0.1", server.port());
+        peer = server.Accept();
+        EXPECT_TRUE(WaitUntil([&] { return socket.IsOpen(); }));
+    }
+
+    FakeDialogs dialogs;
+    EventBoundary boundary{dialogs};
+    ReadRecorder recorder;
+    QtLobbySocket socket;
+    RawServer server;
+    RawConnection peer;
+};
+
+// A paused socket holds little and the sender waits: TCP itself bounds what piles up here.
+TEST_F(PausedReading, HoldsTheSenderBackAndDeliversEverythingInOrderOnceResumed) {
+    std::string stream(12u << 20, '\0');
+    for (std::size_t i = 0; i < stream.size(); ++i)
+        stream[i] = static_cast<char>(i * 7 % 251);
+    socket.PauseReading();
+    std::size_t taken = peer.Offer(stream);
+    Settle(300);
+    taken += peer.Offer(std::string_view(stream).substr(taken));
+    EXPECT_TRUE(recorder.bytes.empty());
+    EXPECT_LT(taken, stream.size()) << "the sender was never held back";
+
+    socket.ResumeReading();
+    EXPECT_TRUE(recorder.bytes.empty()) << "delivered from inside the listener's call";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            taken += peer.Offer(std::string_view(stream).substr(taken));
+            return recorder.bytes.size() == stream.size();
+        },
+        60000));
+    EXPECT_TRUE(recorder.bytes == stream) << "bytes lost or reordered";
+    EXPECT_LE(recorder.largest_read, 64u * 1024);
+}
+
+TEST_F(PausedReading, TheLastBytesComeBeforeTheCloseEvenWhilePaused) {
+    socket.PauseReading();
+    peer.Send(std::string(10000, 'x'));
+    peer.Close();
+    ASSERT_TRUE(WaitUntil([&] { return !socket.IsOpen(); }));
+    EXPECT_EQ(recorder.bytes, std::string(10000, 'x'));
+    EXPECT_EQ(recorder.events, (Strings{"bytes", "disconnected"}));
+}
+
 TEST(WindowsSocketsError, KnownErrorsGetTheNumbersUsersKnow) {
     using E = QAbstractSocket::SocketError;
     const std::pair<E, int> cases[] = {

@@ -77,6 +77,29 @@ TEST_F(TimersTest, AutoHideFiresOnceAfterFiveSeconds) {
     EXPECT_EQ(screen.minimised, 1);
 }
 
+// Reading on waits for nothing but the events already queued: it fires on the next turn, once.
+TEST_F(TimersTest, ReadOnFiresOnceOnTheNextTurn) {
+    struct Ticks : TimerListener {
+        std::vector<TimerId> seen;
+        void OnTimer(TimerId timer) override { seen.push_back(timer); }
+    } ticks;
+    timers.SetListener(&ticks, &around.boundary);
+    bool queued_first = false;
+    QTimer::singleShot(0, [&] { queued_first = ticks.seen.empty(); });
+    timers.SetEnabled(TimerId::ReadOn, true);
+    timers.SetEnabled(TimerId::ReadOn, true);
+    EXPECT_TRUE(ticks.seen.empty()) << "not inside the call";
+    ASSERT_TRUE(WaitUntil([&] { return !ticks.seen.empty(); }, 1000));
+    Settle(50);
+    EXPECT_EQ(ticks.seen, std::vector<TimerId>{TimerId::ReadOn});
+    EXPECT_TRUE(queued_first);
+
+    timers.SetEnabled(TimerId::ReadOn, true);
+    timers.SetEnabled(TimerId::ReadOn, false);
+    Settle(50);
+    EXPECT_EQ(ticks.seen.size(), 1u);
+}
+
 TEST_F(TimersTest, PauseBlocks) {
     QElapsedTimer elapsed;
     elapsed.start();
@@ -151,7 +174,18 @@ class ClosingWidget : public QWidget {
     }
 };
 
-TEST(CloseSignals, TermAndIntCloseTheMainWindowFromTheEventLoop) {
+TEST(CloseSignals, AHangUpIgnoredAtStartStaysIgnored) {
+    struct sigaction ignore = {}, before = {}, after = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &before);
+    ClosingWidget window;
+    InstallCloseSignals(&window);  // as under nohup
+    sigaction(SIGHUP, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    sigaction(SIGHUP, &before, nullptr);
+}
+
+TEST(CloseSignals, TermIntAndHupCloseTheMainWindowFromTheEventLoop) {
     ClosingWidget window;
     window.show();
     InstallCloseSignals(&window);
@@ -166,6 +200,11 @@ TEST(CloseSignals, TermAndIntCloseTheMainWindowFromTheEventLoop) {
     ASSERT_TRUE(WaitUntil([&] { return window.closes >= 2; }));
     Settle(100);
     EXPECT_EQ(window.closes, 2) << "signals waiting together close once";
+
+    window.show();
+    ::raise(SIGHUP);
+    ASSERT_TRUE(WaitUntil([&] { return window.closes == 3; }));
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

@@ -156,15 +156,15 @@ TEST_F(IniFileTest, LineBreaksAndBadNamesAreRefusedWithoutChangingTheFile) {
     EXPECT_EQ(Read(path()), "[S]\r\nK=old\r\n");
 }
 
-TEST_F(IniFileTest, ExistingFileKeepsItsPermissionsAndSymlinkItsTarget) {
+TEST_F(IniFileTest, RewrittenFileIsPrivateAndSymlinkKeepsItsTarget) {
     const fs::path real = dir_ / "real.ini";
     Write(real, "[S]\nK=1\n");
-    ::chmod(real.c_str(), 0640);
+    ::chmod(real.c_str(), 0644);  // the password must not stay readable to others
     fs::create_symlink(real, path());
     IniFile(path()).WriteString("S", "K", "2");
     EXPECT_TRUE(fs::is_symlink(path()));
     EXPECT_EQ(Read(real), "[S]\nK=2\n");
-    EXPECT_EQ(Mode(real), 0640u);
+    EXPECT_EQ(Mode(real), 0600u);
 }
 
 TEST_F(IniFileTest, RefusedWriteReportsThePathAndKeepsTheFile) {
@@ -175,7 +175,8 @@ TEST_F(IniFileTest, RefusedWriteReportsThePathAndKeepsTheFile) {
         IniFile(under_a_file).WriteString("System", "Nick", "Ace");
         FAIL() << "no error";
     } catch (const WriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + under_a_file.string());
+        EXPECT_EQ(std::string(e.what()),
+                  "Unable to write to " + under_a_file.string() + ": Not a directory");
     }
     EXPECT_EQ(Read(blocker), "x");
 }

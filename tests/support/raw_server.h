@@ -44,6 +44,18 @@ class RawConnection {
         }
     }
 
+    // Sends what the system takes now, without waiting; returns how many bytes that was.
+    std::size_t Offer(std::string_view bytes) const {
+        std::size_t taken = 0;
+        while (taken < bytes.size()) {
+            const ssize_t n = ::send(fd_, bytes.data() + taken, bytes.size() - taken,
+                                     MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n <= 0) break;
+            taken += static_cast<std::size_t>(n);
+        }
+        return taken;
+    }
+
     // Takes what has arrived so far; false once the peer has closed.
     bool ReadAvailable(std::string& into) {
         char buffer[65536];

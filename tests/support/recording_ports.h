@@ -25,6 +25,7 @@ class FakeSocket : public LobbySocket {
     // What the adapter does when an open socket closes: it tells the listener at once.
     SocketListener* listener = nullptr;
     bool open = false;
+    bool reading_paused = false;
     std::vector<std::string> opened;  // "host:port"
     std::vector<std::string> writes;  // raw bytes of each write
     std::vector<std::string> sent;    // the messages, unframed
@@ -51,6 +52,8 @@ class FakeSocket : public LobbySocket {
         collect.out = &sent;
         FrameReader().Feed(bytes, collect);
     }
+    void PauseReading() override { reading_paused = true; }
+    void ResumeReading() override { reading_paused = false; }
 };
 
 class FakeSounds : public Sounds {
@@ -63,10 +66,20 @@ class FakeSounds : public Sounds {
 
 class FakeTimers : public Timers {
   public:
-    bool countdown = false, auto_hide = false;
+    bool countdown = false, auto_hide = false, read_on = false;
     std::vector<long> pauses;
     void SetEnabled(TimerId timer, bool enabled) override {
-        (timer == TimerId::Countdown ? countdown : auto_hide) = enabled;
+        switch (timer) {
+            case TimerId::Countdown:
+                countdown = enabled;
+                break;
+            case TimerId::AutoHide:
+                auto_hide = enabled;
+                break;
+            case TimerId::ReadOn:
+                read_on = enabled;
+                break;
+        }
     }
     void Pause(std::chrono::milliseconds d) override { pauses.push_back(d.count()); }
 };
@@ -79,7 +92,14 @@ class FakeBrowser : public Browser {
 
 class FixedClock : public Clock {
   public:
+    // Only moves when told: every step a test wants the time to take.
+    std::chrono::steady_clock::time_point steady{};
+    std::function<void()> on_steady_read = [] {};
     LocalTimeText Now() const override { return {"06.12.2026", "17:05:09", false}; }
+    std::chrono::steady_clock::time_point SteadyNow() const override {
+        on_steady_read();
+        return steady;
+    }
 };
 
 // Backslashes become separators; the case of names is kept as written; a drive letter's path

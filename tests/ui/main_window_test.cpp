@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTextDocument>
+
+#include <fstream>
 
 #include "qt/widgets/chat_view.h"
 #include "qt/widgets/flat_button.h"
@@ -210,6 +213,32 @@ TEST_F(WindowTest, AFloodOfErrorsShowsOneBox) {
     EXPECT_FALSE(form().ErrorBox()->isModal());
     EXPECT_EQ(form().findChildren<QMessageBox*>().size(), 1);
     EXPECT_TRUE(form().ErrorBox()->text().contains("49 more"));
+
+    // While the box is open, its count catches up once the handler has returned.
+    for (int i = 0; i < 100; ++i)
+        form().ShowError("Unable to write to /x/hangarnet.ini");
+    QApplication::processEvents();
+    EXPECT_EQ(form().findChildren<QMessageBox*>().size(), 1);
+    EXPECT_TRUE(form().ErrorBox()->text().endsWith("149 more errors followed."))
+        << form().ErrorBox()->text().toStdString();
+}
+
+TEST_F(WindowTest, ALongSlotNameIsCutRightOfItsCaption) {
+    window->LogIn();
+    const std::string name = "Coop: " + std::string(200, 'w') + " end";
+    window->Receive({"SlotName\n1\n" + name, "SlotName\n2\nDogfight"});
+    SkinLabel* long_name = form().slot_labels[1];
+    // The skin draws "SLOT 1" from x 37 to 70 and the panel ends at x 320.
+    EXPECT_GE(long_name->x(), 72);
+    EXPECT_LE(long_name->geometry().right(), 320);
+    EXPECT_LE(long_name->fontMetrics().horizontalAdvance(long_name->text()), long_name->width());
+    EXPECT_TRUE(long_name->text().startsWith("Coop: www")) << long_name->text().toStdString();
+    EXPECT_FALSE(long_name->text().contains("end"));
+    QTextDocument tip;
+    tip.setHtml(long_name->toolTip());
+    EXPECT_EQ(tip.toPlainText().toStdString(), name);
+    EXPECT_EQ(form().slot_labels[2]->text(), "Dogfight");
+    EXPECT_TRUE(form().slot_labels[2]->toolTip().isEmpty());
 }
 
 TEST_F(WindowTest, SocketErrorWarnsWithoutBlockingTheHandler) {
@@ -244,6 +273,35 @@ TEST_F(WindowTest, ClosingSavesThePlacementAndTheNextWindowOpensThere) {
     EXPECT_EQ(second.form.pos(), QPoint(123, 77));
     EXPECT_TRUE(second.form.isVisible());
     second.form.close();
+}
+
+// No box may wait for a click on the way out: what went wrong while closing is shown once, by
+// the next start.
+TEST_F(WindowTest, ErrorsWhileClosingAreShownOnceByTheNextStart) {
+    std::ofstream(folder / "log") << "a file where the archive's folder belongs";
+    const int boxes_before = static_cast<int>(form().findChildren<QMessageBox*>().size());
+    form().close();
+    ASSERT_EQ(form().CloseErrors().size(), 1);
+    EXPECT_TRUE(form().CloseErrors()[0].contains("old.htm: Not a directory"))
+        << form().CloseErrors()[0].toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(static_cast<int>(form().findChildren<QMessageBox*>().size()), boxes_before);
+
+    std::filesystem::remove(folder / "log");
+    RecordedWindow second(folder);
+    second.form.Create();
+    QApplication::processEvents();
+    ASSERT_NE(second.form.ErrorBox(), nullptr);
+    const QString shown = second.form.ErrorBox()->text();
+    EXPECT_TRUE(shown.startsWith("When the program last closed:")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("old.htm: Not a directory")) << shown.toStdString();
+    second.form.close();
+
+    RecordedWindow third(folder);
+    third.form.Create();
+    QApplication::processEvents();
+    EXPECT_EQ(third.form.ErrorBox(), nullptr);
+    third.form.close();
 }
 
 }  // namespace

@@ -55,6 +55,40 @@ TEST_F(MessageBoxesTest, ErrorTextsInTheCodePageAndInUtf8BothRead) {
     EXPECT_EQ(OpenBoxes()[0]->text(), h.text.ToQString("nick \xe9\xff"));
 }
 
+// Box texts come from the lobby and the file system: a tag is text, never a link or a picture.
+TEST_F(MessageBoxesTest, EveryBoxShowsMarkupAsText) {
+    const std::string markup = "<a href=\"file:///etc/passwd\">x</a><img src=\"/p.png\"> is bad";
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"warning", [&] { h.boxes.ShowWarning(markup); }},
+        {"error", [&] { h.errors.ShowError(markup); }},
+        {"question", [&] { h.boxes.Confirm(markup); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        // Looks on every turn until the box is there (a question runs its own loop).
+        QTimer closer;
+        closer.callOnTimeout([&] {
+            for (QMessageBox* box : OpenBoxes()) {
+                shown = box->text();
+                format = box->textFormat();
+                box->close();
+                closer.stop();
+            }
+        });
+        closer.start(0);
+        c.open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !closer.isActive(); }, 2000));
+        EXPECT_EQ(shown, QString::fromStdString(markup));
+        EXPECT_EQ(format, Qt::PlainText);
+    }
+}
+
 TEST_F(MessageBoxesTest, ConfirmAnswersYesOnlyForYes) {
     struct Case {
         const char* name;

@@ -145,6 +145,79 @@ TEST(FrameReader, BadCompressedFramesAreReportedOnceAndDropped) {
     }
 }
 
+// The frames inside a frame that broke the cap are not inflated one by one to the cap: the rest of
+// the outermost frame goes, with one error, and the stream goes on behind it.
+TEST(FrameReader, AFrameBreakingTheCapTakesTheRestOfItsOutermostFrame) {
+    FrameReader::Limits limits;
+    limits.max_inflated = 100000;
+    const std::string bomb = Compressed(std::string(200000, '\0'));
+    std::string inner = EncodeFrame("Chat\nbefore");
+    for (int i = 0; i < 400; ++i)
+        inner += bomb;
+    inner += EncodeFrame("Chat\nbehind the bombs");
+    for (std::size_t chunk : {std::size_t{7}, std::size_t{100000}}) {
+        FrameReader reader(limits);
+        RecordingSink sink;
+        const std::string stream = Compressed(inner) + EncodeFrame("Chat\nnext");
+        for (std::size_t at = 0; at < stream.size(); at += chunk)
+            reader.Feed(std::string_view(stream).substr(at, chunk), sink);
+        EXPECT_EQ(sink.messages, (Messages{"Chat\nbefore", "Chat\nnext"})) << "chunk " << chunk;
+        ASSERT_EQ(sink.ErrorsOf(ReaderError::Kind::Inflate), 1) << "chunk " << chunk;
+        EXPECT_NE(sink.errors.back().text.find("exceeds 100000 bytes"), std::string::npos);
+        EXPECT_EQ(sink.ErrorsOf(ReaderError::Kind::Resync), 0) << "chunk " << chunk;
+    }
+}
+
+// However small the budget, reading in slices gives what one unlimited read gives, and a slice
+// never handles a message once its budget is spent.
+TEST(FrameReader, SlicedReadingGivesTheSameMessagesInTheSameOrder) {
+    std::string big_frames;  // inflates to about 3 MiB: several inflation steps
+    for (int i = 0; i < 60; ++i)
+        big_frames += EncodeFrame("Chat\n" + std::to_string(i) + std::string(50000, 'z'));
+    const std::string stream =
+        EncodeFrame("Chat\nfirst") + "garbage\x08\x10" + Compressed(big_frames) +
+        Compressed(EncodeFrame("Chat\nouter") + Compressed(EncodeFrame("Chat\ninner"))) +
+        EncodeFrame("LimitPlayers\nx") + EncodeFrame("Chat\nlast");
+    RecordingSink whole;
+    FrameReader().Feed(stream, whole);
+    ASSERT_EQ(whole.messages.size(), 65u);
+
+    for (std::size_t budget : {std::size_t{1}, std::size_t{300}, std::size_t{1u << 20}}) {
+        SCOPED_TRACE(budget);
+        FrameReader reader;
+        RecordingSink sliced;
+        reader.Append(stream);
+        int slices = 0;
+        std::size_t handed_out = 0;
+        FrameReader::Outcome outcome = FrameReader::Outcome::Paused;
+        while (outcome == FrameReader::Outcome::Paused && slices < 100000) {
+            outcome = reader.Read(sliced, ReadBudget(budget));
+            ++slices;
+            // The first message of a slice may overrun its budget; a second one must not start.
+            if (budget == 1) {
+                EXPECT_LE(sliced.messages.size() - handed_out, 1u);
+            }
+            handed_out = sliced.messages.size();
+        }
+        EXPECT_EQ(outcome, FrameReader::Outcome::Drained);
+        EXPECT_EQ(sliced.messages, whole.messages);
+        EXPECT_EQ(sliced.errors.size(), whole.errors.size());
+        EXPECT_GT(slices, budget == 1 ? 65 : 1);
+    }
+}
+
+TEST(FrameReader, TimeUpEndsASliceBetweenMessages) {
+    FrameReader reader;
+    RecordingSink sink;
+    reader.Append(EncodeFrame("Chat\n1") + EncodeFrame("Chat\n2") + EncodeFrame("Chat\n3"));
+    int asked = 0;
+    EXPECT_EQ(reader.Read(sink, ReadBudget(1u << 20, [&] { return ++asked > 2; })),
+              FrameReader::Outcome::Paused);
+    EXPECT_EQ(sink.messages, (Messages{"Chat\n1", "Chat\n2"}));
+    EXPECT_EQ(reader.Read(sink, ReadBudget()), FrameReader::Outcome::Drained);
+    EXPECT_EQ(sink.messages.size(), 3u);
+}
+
 TEST(FrameReader, InflateReportsZlibsOwnMessage) {
     try {
         InflateZlib("not a zlib stream", 1000);

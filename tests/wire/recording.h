@@ -40,6 +40,8 @@ class RecordingSocket : public LobbySocket {
     void Close() override { open = false; }
     bool IsOpen() const override { return open; }
     void Write(std::string_view bytes) override { writes.emplace_back(bytes); }
+    void PauseReading() override {}
+    void ResumeReading() override {}
 };
 
 }  // namespace hangarnet::testing

@@ -52,6 +52,7 @@ struct Recorder : NullViews,
                   HttpFetch {
     SocketListener* listener = nullptr;
     bool open = false;
+    bool read_on = false;  // the client has more to read on the next turn
     bool stat_shown = false;
     std::vector<std::string> sent, sounds, launched, errors, warnings;
 
@@ -75,17 +76,23 @@ struct Recorder : NullViews,
         collect.out = &sent;
         FrameReader().Feed(bytes, collect);
     }
+    void PauseReading() override {}
+    void ResumeReading() override {}
     // Sounds
     void Play(const std::filesystem::path& file) override {
         sounds.push_back(file.filename().string());
     }
     // Timers
-    void SetEnabled(TimerId, bool) override {}
+    void SetEnabled(TimerId timer, bool enabled) override {
+        if (timer == TimerId::ReadOn) read_on = enabled;
+    }
     void Pause(std::chrono::milliseconds) override {}
     // Browser
     void OpenUrl(std::string_view) override {}
     // Clock: fixed, so that a replay prints the same document every time
     LocalTimeText Now() const override { return {"01.01.2000", "00:00:00", false}; }
+    // Time stands still: slices end by their byte budget only, so replays are repeatable.
+    std::chrono::steady_clock::time_point SteadyNow() const override { return {}; }
     // FileLocator
     std::filesystem::path Resolve(const std::filesystem::path& base,
                                   std::string_view windows_path) const override {
@@ -185,8 +192,7 @@ std::string ReplayToJson(std::string_view stream, const ReplayOptions& options) 
     std::string document;
     {
         Recorder rec;
-        LobbyClient client(MachinePorts{rec, rec, rec, rec, rec, rec, rec, rec},
-                           rec.Ports(),
+        LobbyClient client(MachinePorts{rec, rec, rec, rec, rec, rec, rec, rec}, rec.Ports(),
                            Environment{folder / "hangarnet", folder});
         rec.listener = &client.session();
         client.StartUp();
@@ -199,8 +205,12 @@ std::string ReplayToJson(std::string_view stream, const ReplayOptions& options) 
 
         const std::size_t step =
             options.chunk == 0 ? std::max<std::size_t>(stream.size(), 1) : options.chunk;
-        for (std::size_t at = 0; at < stream.size(); at += step)
+        // Like the socket, the replay hands over no more bytes while a backlog waits.
+        for (std::size_t at = 0; at < stream.size(); at += step) {
             client.session().OnBytesReceived(stream.substr(at, step));
+            while (rec.read_on)
+                client.OnTimer(TimerId::ReadOn);
+        }
         for (int t = 0; t < options.ticks && client.hosting().JoinCountdown().running; ++t)
             client.OnTimer(TimerId::Countdown);
         document = StateJson(client, rec).dump(2);
