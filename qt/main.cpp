@@ -11,6 +11,7 @@
 #include "platform/posix/wine_file_locator.h"
 #include "platform/posix/wine_prefix.h"
 #include "platform/qt/close_signals.h"
+#include "platform/qt/event_loop_watch.h"
 #include "platform/qt/qt_browser.h"
 #include "platform/qt/qt_http_fetch.h"
 #include "platform/qt/qt_lobby_socket.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("hangarnet");
     QApplication::setQuitOnLastWindowClosed(false);
+    EventLoopWatch::InstallFromEnvironment();
 
     const std::filesystem::path executable =
         QFile::encodeName(QApplication::applicationFilePath()).toStdString();
