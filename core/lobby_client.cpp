@@ -8,6 +8,11 @@ namespace hangarnet {
 
 namespace {
 constexpr auto kReconnectPause = std::chrono::milliseconds(500);
+
+// The chat archive's newest part: lines leaving memory during the run and the rest at closing.
+std::filesystem::path ChatArchivePath(const FileLocator& files, const Environment& environment) {
+    return files.Resolve(environment.ProgramFolder(), "\\log\\old.htm");
+}
 }  // namespace
 
 LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment environment)
@@ -33,6 +38,7 @@ void LobbyClient::StartUp() {
     settings_.Open(SettingsPathFor(environment_.executable));
     lobby_.Reset();
     chat_.StartUp(SmileyTable::Build(environment_.working_folder));
+    chat_.Document().SetArchive(ChatArchivePath(machine_.files, environment_));
 
     const Settings& settings = settings_.Read();
     const std::string web_base = settings.WebBase();
@@ -79,7 +85,7 @@ void LobbyClient::ShutDown() {
         settings_.SaveChatColour(chat_.InputColour());
         settings_.Release();
     }
-    const auto archive = machine_.files.Resolve(environment_.ProgramFolder(), "\\log\\old.htm");
+    const auto archive = ChatArchivePath(machine_.files, environment_);
     if (const auto error = chat_.Document().ShutDown(archive)) dialogs_.ShowError(*error);
 }
 
