@@ -1,6 +1,7 @@
 // The chat view with a long evening: 100,000 chat lines (names, two smileys each) appended to a
-// shown view, each append followed by its repaint, on the offscreen platform. Goals: the median
-// append with repaint under 1 ms at 100,000 lines and within 1.5 times the median at 100 lines;
+// shown view, each append followed by an event-loop turn, in which the view repaints (at most
+// every 25 ms while lines pour in), on the offscreen platform. Goals: the median append with its
+// turn under 1 ms at 100,000 lines and within 1.5 times the median at 100 lines;
 // the process grows by less than 40 MB over the 100,000 lines (document and view together; the
 // document keeps its newest kChatLinesKept lines, so this holds however many lines come).
 // Figures: median_first100_us, median_last1000_us, ratio, rss_growth_mb. BM_ChatDocumentOnly

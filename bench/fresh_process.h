@@ -21,7 +21,7 @@ inline int RunEachInFreshProcess(int argc, char* argv[], const std::vector<std::
     int status = 0;
     for (const std::string& name : names) {
         std::vector<std::string> args(argv, argv + argc);
-        args.push_back("--benchmark_filter=^" + name + "$");
+        args.push_back("--benchmark_filter=^" + name + "(/|$)");
         std::vector<char*> raw;
         for (std::string& arg : args)
             raw.push_back(arg.data());

@@ -1,5 +1,6 @@
 #include "core/chat/chat_format.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/chat/html_escape.h"
@@ -105,6 +106,10 @@ std::vector<ChatSegment> FormatChatSegments(std::string_view text, const SmileyT
         segments.push_back(
             TextSegment(" " + std::string(text.substr(colon + 1)), false, line_colour));
     }
+    const bool may_hold_code = std::any_of(segments.begin(), segments.end(), [&](const auto& s) {
+        return smileys.MayHoldCode(s.text);
+    });
+    if (!may_hold_code) return segments;
     for (const SmileyEntry& entry : smileys.Entries())
         ReplaceCode(segments, entry);
     return segments;

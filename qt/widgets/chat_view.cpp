@@ -18,6 +18,7 @@ constexpr int kMarginRight = 10;
 constexpr int kMarginTop = 19;
 constexpr int kMarginBottom = 15;
 constexpr int kCachedLayouts = 400;
+constexpr int kSyncIntervalMs = 25;  // at most 40 repaints a second while lines pour in
 
 // The page's scroll bar colours: face #444444, track #333333, white arrows.
 void PaintScrollBarDark(QScrollBar* bar) {
@@ -61,6 +62,8 @@ ChatView::ChatView(QWidget* parent, ChatTextConverter convert)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(widths_.Metrics().height());
+    sync_timer_.setSingleShot(true);
+    connect(&sync_timer_, &QTimer::timeout, this, &ChatView::Sync);
     connect(&pictures_, &ChatPictures::frameChanged, this, [this](const QString& path) {
         if (painted_pictures_.count(path)) viewport()->update();
     });
@@ -135,11 +138,19 @@ void ChatView::Cleared() {
 void ChatView::ScheduleSync() {
     if (sync_pending_) return;
     sync_pending_ = true;
-    QMetaObject::invokeMethod(this, &ChatView::Sync, Qt::QueuedConnection);
+    const qint64 since = since_sync_.isValid() ? since_sync_.elapsed() : kSyncIntervalMs;
+    if (since >= kSyncIntervalMs) {
+        QMetaObject::invokeMethod(this, &ChatView::Sync, Qt::QueuedConnection);
+    } else {
+        sync_timer_.start(static_cast<int>(kSyncIntervalMs - since));
+    }
 }
 
 void ChatView::Sync() {
+    if (!sync_pending_) return;  // the queued call and the timer both ran
     sync_pending_ = false;
+    sync_timer_.stop();
+    since_sync_.start();
     const std::int64_t scroll = Scroll();
     pending_shift_ = 0;
     UpdateScrollRange();

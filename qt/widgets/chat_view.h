@@ -3,12 +3,16 @@
 // out item per piece. It keeps only each piece's height (and a running total) for the pieces the
 // document holds and lays out just the pieces it paints, with a cache of recent layouts, so
 // adding a line costs the same at 100,000 lines as at 10. A line added is only measured; the
-// scroll bar and the repaint follow once per event-loop turn, however many lines the turn
-// brought. A click on a linked picture reports its link.
+// scroll bar and the repaint follow at the end of the event-loop turn, however many lines the
+// turn brought, and during a flood at most once per kSyncInterval, so that reading lines
+// faster than a screen shows them costs no painting for each read. A click on a linked picture
+// reports its link.
 
 #include <QAbstractScrollArea>
 #include <QCache>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QTimer>
 
 #include <cstdint>
 #include <set>
@@ -55,7 +59,8 @@ class ChatView : public QAbstractScrollArea, public ChatListener {
     // The scroll position the view shows: the scroll bar's, with the lines added in this turn
     // while the reader was scrolled into the history.
     std::int64_t Scroll() const;
-    // Once per turn: the scroll range, the reader's place and the repaint catch up.
+    // At the end of the turn, or of the interval: the scroll range, the reader's place and the
+    // repaint catch up.
     void ScheduleSync();
     void Sync();
     // Index (oldest first) of the piece covering content offset y below the top margin.
@@ -77,6 +82,8 @@ class ChatView : public QAbstractScrollArea, public ChatListener {
     int laid_out_width_ = 0;
     std::int64_t pending_shift_ = 0;  // height added above a scrolled reader, not yet scrolled
     bool sync_pending_ = false;
+    QTimer sync_timer_;
+    QElapsedTimer since_sync_;
 };
 
 }  // namespace hangarnet
