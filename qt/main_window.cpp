@@ -170,8 +170,7 @@ void MainWindow::BuildLoginArea() {
         boundary_.Run([&] { client_->session().SetPassword(FromText(t)); });
     });
     for (QLineEdit* edit : {nick_edit, password_edit}) {
-        connect(edit, &QLineEdit::returnPressed, this,
-                [this] { boundary_.Run([&] { client_->session().SubmitLogin(); }); });
+        new EnterAction(edit, [this] { boundary_.Run([&] { client_->session().SubmitLogin(); }); });
     }
 
     connect_button = ImageButton("VsButtonConn", "connect.bmp", 549, 40, 21, 21);
@@ -268,8 +267,7 @@ void MainWindow::BuildChatArea() {
     connect(chat_edit, &QLineEdit::textEdited, this, [this](const QString& t) {
         boundary_.Run([&] { client_->chat().SetInput(FromText(t)); });
     });
-    connect(chat_edit, &QLineEdit::returnPressed, this,
-            [this] { boundary_.Run([&] { client_->chat().Send(); }); });
+    new EnterAction(chat_edit, [this] { boundary_.Run([&] { client_->chat().Send(); }); });
 
     colour_swatch = new ColourSwatch(this);
     colour_swatch->setObjectName("ShapeColor");

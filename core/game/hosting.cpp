@@ -109,7 +109,7 @@ void Hosting::JoinSelectedUser() {
     if (!user) return;
     // Copied: the question may let other events change the roster.
     const RosterEntry target = *user;
-    if (!deps_.dialogs.Confirm("You sure want connect to " + target.Nick + "?")) return;
+    if (!deps_.dialogs.Confirm("You sure want connect to " + target.ShownNick() + "?")) return;
     const std::string& nick = deps_.session.Login().nick;
     SendPacket(deps_.socket, outgoing::EnterGameByAddress(nick));
     launcher_.Start(JoinCommandLine(launcher_.SimulatorPath(), target.Address, nick));

@@ -107,11 +107,11 @@ std::string QuotedText(std::string_view text) {
 std::string HostLogRecord(int slot, const SeatTable& seats, const LocalTimeText& now) {
     std::string record =
         "Game started at " + DateTimeText(now) + " at slot " + std::to_string(slot) + "\r\n";
-    record += "Game host " + QuotedText(seats.At(slot, 0).Nick) + "\r\n";
+    record += "Game host " + QuotedText(seats.At(slot, 0).ShownNick()) + "\r\n";
     for (int seat = 1; seat < kSeatsPerSlot; ++seat) {
         const SeatRecord& player = seats.At(slot, seat);
         if (!player.Occupied()) continue;
-        record += "Player " + std::to_string(seat + 1) + QuotedText(player.Nick) + "\r\n";
+        record += "Player " + std::to_string(seat + 1) + QuotedText(player.ShownNick()) + "\r\n";
     }
     return record;
 }

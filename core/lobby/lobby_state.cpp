@@ -34,7 +34,7 @@ EnteredSlot LobbyState::ApplyEnterSlot(std::string_view message) {
         announced.Icon = StrToInt(fields.Field(10));
     }
 
-    // Nicks are stored cut to 20 bytes: the cut nick finds the entry.
+    // The whole nick finds the entry: a long nick announced again moves its one row.
     const std::vector<int> rows = roster_.FindByNick(announced.Nick);
     for (const int r : rows) {
         RosterEntry& entry = *roster_.Entry(r);
@@ -93,11 +93,9 @@ void LobbyState::ApplySlotName(std::string_view message) {
 }
 
 void LobbyState::ApplyKickFromLobby(std::string_view nick) {
-    // Entries hold nicks cut to 20 bytes; a longer nick must still find its entry.
-    const std::string stored = CutText(nick, kNickLimit);
     for (const RosterEntry& entry : roster_.Entries())
-        if (entry.Nick == stored && entry.Slot != 0) ClearSeat(entry.Slot, entry.Seat);
-    roster_.RemoveByNick(stored);
+        if (entry.Nick == nick && entry.Slot != 0) ClearSeat(entry.Slot, entry.Seat);
+    roster_.RemoveByNick(nick);
 }
 
 void LobbyState::ApplyChat(std::string_view message) {

@@ -13,7 +13,9 @@
 namespace hangarnet {
 
 inline constexpr std::size_t kAddressLimit = 15;
-inline constexpr std::size_t kNickLimit = 20;
+// Nicks are shown cut to this many bytes, as every peer shows them, but kept and looked up
+// whole: two users whose nicks share their first 20 bytes are two users.
+inline constexpr std::size_t kNickShownLimit = 20;
 
 // Fixed-size texts of the records are cut, never refused.
 inline std::string CutText(std::string_view text, std::size_t limit) {
@@ -23,7 +25,7 @@ inline std::string CutText(std::string_view text, std::size_t limit) {
 // One user as the server announced them. Seat records of the seat table share this layout.
 struct RosterEntry {
     std::string Address;  // at most 15 bytes; set only when the entry is created
-    std::string Nick;     // at most 20 bytes; the key of the roster, compared byte for byte
+    std::string Nick;     // the whole nick; the key of the roster, compared byte for byte
     std::int32_t Slot = 0;
     std::int32_t Seat = 0;
     std::int32_t State = 0;
@@ -33,7 +35,9 @@ struct RosterEntry {
     std::int32_t Icon = 0;  // rank picture: 0..9 blue army, 10..19 red army
 
     void SetAddress(std::string_view text) { Address = CutText(text, kAddressLimit); }
-    void SetNick(std::string_view text) { Nick = CutText(text, kNickLimit); }
+    void SetNick(std::string_view text) { Nick = std::string(text); }
+    // The nick as lists, grids and boxes show it.
+    std::string ShownNick() const { return CutText(Nick, kNickShownLimit); }
     bool Occupied() const { return !Nick.empty(); }
 };
 

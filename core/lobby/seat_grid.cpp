@@ -39,7 +39,7 @@ CellView DescribeCell(const SeatTable& seats, const SlotState& slots, int tag, i
             }
             break;
         case 1:
-            cell.text = record.Nick;
+            cell.text = record.ShownNick();
             break;
         case 2:
             if (record.Figure != 0) cell.text = std::to_string(record.Figure);

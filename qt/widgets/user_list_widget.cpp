@@ -92,7 +92,7 @@ void UserListWidget::PaintRow(QPainter& painter, int row, int y) {
             painter.drawText(cell.x() + kTextMargin, cell.y() + top + metrics.ascent(), text);
             painter.restore();
         };
-        draw(nick_cell, text_.ToQString(entry->Nick), Qt::white);
+        draw(nick_cell, text_.ToQString(entry->ShownNick()), Qt::white);
         const StateLabel label = LabelOfState(*entry);
         if (!label.text.empty()) {
             draw(state_cell, QString::fromLatin1(label.text.data(), label.text.size()),

@@ -40,7 +40,7 @@ TEST_F(ClientTest, EnterSlotWithSixFieldsAndTheLocalUsersSound) {
     EXPECT_EQ(client.lobby().seats().At(3, 4).Nick, "Ace");
 }
 
-TEST_F(ClientTest, LongNicksFindTheirCutEntries) {
+TEST_F(ClientTest, ALongNickAnnouncedAgainKeepsItsOneRow) {
     LogIn();
     const std::string nick(25, 'n');
     Receive({EnterSlot("10.0.0.2", nick, 0, 0, 0), EnterSlot("10.0.0.2", nick, 1, 1, 1)});
@@ -48,6 +48,51 @@ TEST_F(ClientTest, LongNicksFindTheirCutEntries) {
     Receive({"KickFromLobby\n" + nick});
     EXPECT_EQ(client.lobby().roster().RosterCount(), 0);
     EXPECT_FALSE(client.lobby().seats().At(1, 1).Occupied());
+}
+
+// Nicks that share their first 20 bytes are two users: each keeps its address and seat, and
+// everything aimed at one of them reaches that one only.
+TEST_F(ClientTest, NicksSharingTheirFirstTwentyBytesStayTwoUsers) {
+    const std::string one = "ABCDEFGHIJKLMNOPQRST_one", two = "ABCDEFGHIJKLMNOPQRST_two";
+    LogIn();
+    Receive({"EnterSlot\n1.1.1.1\n" + one + "\n1\n1\n1\n",
+             "EnterSlot\n1.1.1.3\n" + two + "\n1\n3\n1\n"});
+    ASSERT_EQ(client.lobby().roster().RosterCount(), 2);
+    EXPECT_EQ(client.lobby().roster().Entry(0)->Address, "1.1.1.1");
+    EXPECT_EQ(client.lobby().roster().Entry(1)->Address, "1.1.1.3");
+    EXPECT_EQ(client.lobby().seats().At(1, 1).Nick, one) << "seat 1 keeps the first user";
+    EXPECT_EQ(client.lobby().seats().At(1, 3).Address, "1.1.1.3");
+
+    // Connect to IP on the second goes to its own address.
+    client.user_list().Select(1);
+    client.hosting().JoinSelectedUser();
+    ASSERT_EQ(simulator.started.size(), 1u);
+    EXPECT_NE(simulator.started[0].find("1.1.1.3:21000"), std::string::npos);
+    EXPECT_EQ(dialogs.questions.back(), "You sure want connect to ABCDEFGHIJKLMNOPQRST?")
+        << "the box shows the nick as the list does";
+
+    // The pager from a seat addresses the whole nick; a kick of one leaves the other.
+    client.hosting().ClickSeat(2, 1);  // slot 1's right grid, row 1: seat 3
+    client.pager().WriteToSeatUser();
+    EXPECT_EQ(client.pager().State().recipient, two);
+    Receive({"KickFromLobby\n" + one});
+    ASSERT_EQ(client.lobby().roster().RosterCount(), 1);
+    EXPECT_EQ(client.lobby().roster().Entry(0)->Nick, two);
+    EXPECT_FALSE(client.lobby().seats().At(1, 1).Occupied());
+    EXPECT_TRUE(client.lobby().seats().At(1, 3).Occupied());
+}
+
+// A local user with a long nick is recognised by the whole of it: a click on their own seat
+// moves them instead of opening the seat menu, and a game started in their slot counts them in.
+TEST_F(ClientTest, ALongLocalNickIsTheLocalUser) {
+    const std::string me = "TwentyFiveBytesLongNick_1";
+    LogIn(me);
+    Receive({EnterSlot("1.1.1.9", "Host", 2, 0, 1), EnterSlot("1.1.1.1", me, 2, 4, 1)});
+    client.hosting().ClickSeat(3, 2);  // slot 2, seat 4: our own seat
+    EXPECT_TRUE(views.hosting.seat_menus.empty());
+    EXPECT_EQ(SentSinceLogin(), Strings{"EnterSlot\n" + me + "\n2\n4\n"});
+    Receive({"RunGame\n2\n1.1.1.9"});
+    EXPECT_TRUE(client.hosting().JoinCountdown().running);
 }
 
 TEST_F(ClientTest, ABadNumberIsReportedAndLaterFramesStillCount) {

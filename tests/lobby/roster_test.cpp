@@ -21,11 +21,12 @@ std::vector<std::string> Nicks(const Roster& roster) {
     return nicks;
 }
 
-TEST(Roster, TextsAreCutToTheirLimits) {
+TEST(Roster, AddressesAreCutNicksOnlyShownCut) {
     RosterEntry entry;
     entry.SetNick("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     entry.SetAddress("255.255.255.255.extra");
-    EXPECT_EQ(entry.Nick, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(entry.Nick, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(entry.ShownNick(), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(entry.Address, "255.255.255.255");
     EXPECT_EQ(entry.PilotId + entry.Figure + entry.Spare + entry.Icon, 0);
 }

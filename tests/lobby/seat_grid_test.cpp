@@ -54,7 +54,8 @@ TEST_F(SeatGridTest, PutUserFillsTheSeatWithoutItsPlace) {
     ASSERT_TRUE(seats.PutUser(user));
     const SeatRecord& r = seats.At(3, 5);
     EXPECT_EQ(r.Address, "192.168.100.200");
-    EXPECT_EQ(r.Nick, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(r.Nick, "ABCDEFGHIJKLMNOPQRSTUV");
+    EXPECT_EQ(Cell(6, 1, 2).text, "ABCDEFGHIJKLMNOPQRST") << "shown cut to 20 bytes";
     EXPECT_EQ(r.PilotId, 9);
     EXPECT_EQ(r.Icon, 12);
     EXPECT_EQ(r.Slot + r.Seat + r.State, 0) << "slot, seat and state stay 0 in seat records";

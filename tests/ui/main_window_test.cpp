@@ -83,7 +83,48 @@ TEST_F(WindowTest, InertSendButtonsSendNothing) {
     EXPECT_TRUE(form().chat_edit->text().isEmpty());
 }
 
-TEST_F(WindowTest, EnterInThePasswordBoxConnects) {
+// Enter and keypad Enter act, with or without Shift; Ctrl+Enter and Alt+Enter do nothing, in the
+// chat line, the nick box and the password box alike.
+TEST_F(WindowTest, OnlyATypedCarriageReturnSendsOrConnects) {
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::NoModifier, Qt::Key_Return, true},
+        {"keypad Enter", Qt::KeypadModifier, Qt::Key_Enter, true},
+        {"Shift+Enter", Qt::ShiftModifier, Qt::Key_Return, true},
+        {"Ctrl+Enter", Qt::ControlModifier, Qt::Key_Return, false},
+        {"Ctrl+keypad Enter", Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter, false},
+        {"Alt+Enter", Qt::AltModifier, Qt::Key_Return, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Logged in: the chat line sends to everybody.
+        window->LogIn();
+        form().chat_edit->setFocus();
+        QTest::keyClicks(form().chat_edit, "c1");
+        QTest::keyClick(form().chat_edit, c.key, c.modifiers);
+        EXPECT_EQ(socket().sent.size(), c.acts ? 1u : 0u);
+        EXPECT_EQ(form().chat_edit->text().isEmpty(), c.acts);
+        client().session().Disconnect();
+        form().chat_edit->clear();
+        client().chat().SetInput("");
+
+        // Logged out: the nick and password boxes connect.
+        for (QLineEdit* box : {form().nick_edit, form().password_edit}) {
+            socket().opened.clear();
+            box->setFocus();
+            QTest::keyClick(box, c.key, c.modifiers);
+            EXPECT_EQ(socket().opened.size(), c.acts ? 1u : 0u) << box->objectName().toStdString();
+            client().session().Disconnect();
+        }
+    }
+}
+
+TEST_F(WindowTest, EnterInThePasswordBoxConnectsWithWhatWasTyped) {
     form().password_edit->setFocus();
     QTest::keyClicks(form().password_edit, "x");
     QTest::keyClick(form().password_edit, Qt::Key_Return);

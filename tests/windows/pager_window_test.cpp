@@ -27,7 +27,7 @@ class PagerWindowTest : public WindowsTest {
     QPlainTextEdit* log = nullptr;
 };
 
-TEST_F(PagerWindowTest, EnterInMessageBoxSendsExceptWithCtrlAndItsReleaseEmptiesTheBox) {
+TEST_F(PagerWindowTest, EnterInMessageBoxSendsExceptWithCtrlOrAltAndItsReleaseEmptiesTheBox) {
     struct Case {
         const char* name;
         Qt::KeyboardModifiers modifiers;
@@ -39,6 +39,7 @@ TEST_F(PagerWindowTest, EnterInMessageBoxSendsExceptWithCtrlAndItsReleaseEmpties
         {"keypad Enter", Qt::KeypadModifier, Qt::Key_Enter, true},
         {"Shift+Enter", Qt::ShiftModifier, Qt::Key_Return, true},
         {"Ctrl+Enter", Qt::ControlModifier, Qt::Key_Return, false},
+        {"Alt+Enter", Qt::AltModifier, Qt::Key_Return, false},
     };
     QTest::keyClicks(edit_to, "Ann");
     for (const Case& c : cases) {
