@@ -208,6 +208,8 @@ TEST_F(ChatFlood, TwoLinesOf60KilobytesCostNoLongPause) {
         ASSERT_TRUE(WaitUntil([&] { return chat().Size() > 0 && chat().Piece(0).text == second; }));
         QTest::qWait(50);  // painted
         EXPECT_LT(watch.LongestPauseMs(), 100);
+        RecordProperty(std::string("longest_pause_ms_") + c.name,
+                       std::to_string(watch.LongestPauseMs()));
         EXPECT_EQ(TopOfTheView(), &chat().Piece(0));
         // Scrolled into the middle of the line, only its rows there are painted.
         QScrollBar* bar = form->chat_view->verticalScrollBar();
