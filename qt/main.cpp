@@ -70,6 +70,11 @@ int main(int argc, char* argv[]) {
     // Start-up has settled the simulator path; launches take it whole, blanks and all.
     simulator.SetKnownProgram(client.hosting().Launcher().SimulatorPath());
 
+    QObject::connect(&main_window, &MainWindow::closed, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    InstallCloseSignals(&main_window);
+    main_window.ShowPlaced();
+    // The other windows are made once the main window is on its way to the screen.
     PagerWindow pager_window(client.pager(), main_window.text(), boundary);
     RoomSetupDialog room_window(client.hosting().Room(), main_window.text(), boundary,
                                 &main_window);
@@ -77,11 +82,6 @@ int main(int argc, char* argv[]) {
                                &main_window);
     StatWindow stat_window(client.stats(), main_window.text());
     main_window.AttachWindows(&pager_window, &room_window, &smiley_picker, &stat_window);
-
-    QObject::connect(&main_window, &MainWindow::closed, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
-    InstallCloseSignals(&main_window);
-    main_window.ShowPlaced();
     const int status = QApplication::exec();
 
     socket.SetListener(nullptr, nullptr);
