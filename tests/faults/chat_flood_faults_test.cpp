@@ -129,6 +129,7 @@ TEST_F(ChatFlood, MillionLinesInCompressedFramesStayBoundedAndAllReachTheArchive
     }
     RawConnection peer = LogIn();
     ResetPeakResident();
+    LoopWatch watch;  // recorded, not asserted: slicing the reader's input is the reader's part
     for (const std::string& frame : frames)
         peer.Send(frame);
     peer.Send(ChatFrame("P:the end"));
@@ -139,6 +140,7 @@ TEST_F(ChatFlood, MillionLinesInCompressedFramesStayBoundedAndAllReachTheArchive
     const long peak = PeakResidentKiB();
     EXPECT_LT(peak, kResidentLimitKiB);
     RecordProperty("peak_resident_kib", std::to_string(peak));
+    RecordProperty("longest_pause_ms", std::to_string(watch.LongestPauseMs()));
     EXPECT_LE(chat().Size(), kChatLinesKept + kChatLinesFiledTogether);
     EXPECT_GE(chat().Size(), kChatLinesKept);
     ASSERT_NE(TopOfTheView(), nullptr);
