@@ -52,7 +52,8 @@ ChatView::ChatView(QWidget* parent, ChatTextConverter convert)
       convert_(std::move(convert)),
       font_(ChatFont()),
       widths_(font_),
-      layouts_(kCachedLayouts) {
+      layouts_(kCachedLayouts),
+      sync_(kSyncIntervalMs, [this] { Sync(); }) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -62,8 +63,6 @@ ChatView::ChatView(QWidget* parent, ChatTextConverter convert)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(widths_.Metrics().height());
-    sync_timer_.setSingleShot(true);
-    connect(&sync_timer_, &QTimer::timeout, this, &ChatView::Sync);
     connect(&pictures_, &ChatPictures::frameChanged, this, [this](const QString& path) {
         if (painted_pictures_.count(path)) viewport()->update();
     });
@@ -108,7 +107,7 @@ void ChatView::PieceAdded(const ChatPiece& piece) {
     // A reader scrolled down into the history keeps the lines in view; at the top the new line
     // shows.
     if (verticalScrollBar()->value() > 0) pending_shift_ += height;
-    ScheduleSync();
+    sync_.Request();
 }
 
 void ChatView::OldestLeaving(std::size_t count) {
@@ -121,7 +120,7 @@ void ChatView::OldestLeaving(std::size_t count) {
     bottoms_.erase(bottoms_.begin(), bottoms_.begin() + static_cast<std::ptrdiff_t>(count));
     for (std::int64_t& bottom : bottoms_)
         bottom -= gone;
-    ScheduleSync();
+    sync_.Request();
 }
 
 void ChatView::Cleared() {
@@ -135,22 +134,7 @@ void ChatView::Cleared() {
     viewport()->update();
 }
 
-void ChatView::ScheduleSync() {
-    if (sync_pending_) return;
-    sync_pending_ = true;
-    const qint64 since = since_sync_.isValid() ? since_sync_.elapsed() : kSyncIntervalMs;
-    if (since >= kSyncIntervalMs) {
-        QMetaObject::invokeMethod(this, &ChatView::Sync, Qt::QueuedConnection);
-    } else {
-        sync_timer_.start(static_cast<int>(kSyncIntervalMs - since));
-    }
-}
-
 void ChatView::Sync() {
-    if (!sync_pending_) return;  // the queued call and the timer both ran
-    sync_pending_ = false;
-    sync_timer_.stop();
-    since_sync_.start();
     const std::int64_t scroll = Scroll();
     pending_shift_ = 0;
     UpdateScrollRange();

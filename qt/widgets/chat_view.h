@@ -4,15 +4,13 @@
 // document holds and lays out just the pieces it paints, with a cache of recent layouts, so
 // adding a line costs the same at 100,000 lines as at 10. A line added is only measured; the
 // scroll bar and the repaint follow at the end of the event-loop turn, however many lines the
-// turn brought, and during a flood at most once per kSyncInterval, so that reading lines
+// turn brought, and during a flood at most once every 25 ms, so that reading lines
 // faster than a screen shows them costs no painting for each read. A click on a linked picture
 // reports its link.
 
 #include <QAbstractScrollArea>
 #include <QCache>
-#include <QElapsedTimer>
 #include <QFont>
-#include <QTimer>
 
 #include <cstdint>
 #include <set>
@@ -20,6 +18,7 @@
 
 #include "core/chat/chat_document.h"
 #include "qt/widgets/chat_view_layout.h"
+#include "qt/widgets/coalesced_call.h"
 
 namespace hangarnet {
 
@@ -61,7 +60,6 @@ class ChatView : public QAbstractScrollArea, public ChatListener {
     std::int64_t Scroll() const;
     // At the end of the turn, or of the interval: the scroll range, the reader's place and the
     // repaint catch up.
-    void ScheduleSync();
     void Sync();
     // Index (oldest first) of the piece covering content offset y below the top margin.
     std::size_t IndexAt(std::int64_t y) const;
@@ -81,9 +79,7 @@ class ChatView : public QAbstractScrollArea, public ChatListener {
     std::set<QString> painted_pictures_;  // animated frames repaint only what is shown
     int laid_out_width_ = 0;
     std::int64_t pending_shift_ = 0;  // height added above a scrolled reader, not yet scrolled
-    bool sync_pending_ = false;
-    QTimer sync_timer_;
-    QElapsedTimer since_sync_;
+    CoalescedCall sync_;
 };
 
 }  // namespace hangarnet

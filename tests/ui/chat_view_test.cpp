@@ -6,6 +6,8 @@
 #include <QScrollBar>
 
 #include "qt/widgets/chat_view.h"
+#include "qt/widgets/coalesced_call.h"
+#include "tests/support/event_loop.h"
 #include "tests/ui/window_fixture.h"
 
 namespace hangarnet::testing {
@@ -80,6 +82,25 @@ TEST_F(WindowTest, LinesLeavingMemoryLeaveTheViewToo) {
     QCoreApplication::processEvents();
     view->grab();
     EXPECT_EQ(view->PieceAt(QPoint(50, 22))->text, "Bob: after");
+}
+
+// What keeps a flood from costing a repaint per read: requests in one turn make one call, and a
+// request soon after a call waits for the interval.
+TEST(CoalescedCallTest, ManyRequestsInATurnMakeOneCallAndTheNextWaitsForTheInterval) {
+    int calls = 0;
+    CoalescedCall call(1000, [&] { ++calls; });
+    for (int i = 0; i < 100; ++i)
+        call.Request();
+    EXPECT_EQ(calls, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    call.Request();
+    call.Request();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(WaitUntil([&] { return calls == 2; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(calls, 2);
 }
 
 }  // namespace
