@@ -8,8 +8,8 @@
 
 #include "core/settings/settings.h"
 #include "platform/posix/linux_simulator_host.h"
+#include "platform/posix/simulator_setup.h"
 #include "platform/posix/wine_file_locator.h"
-#include "platform/posix/wine_prefix.h"
 #include "platform/qt/close_signals.h"
 #include "platform/qt/event_loop_watch.h"
 #include "platform/qt/qt_browser.h"
@@ -35,21 +35,18 @@ int main(int argc, char* argv[]) {
         QFile::encodeName(QApplication::applicationFilePath()).toStdString();
     const std::filesystem::path working_folder = std::filesystem::current_path();
     const std::filesystem::path program_folder = executable.parent_path();
-    const std::filesystem::path wine_prefix = WinePrefixFromEnvironment();
-    std::string wine_command;
-    try {
-        wine_command = Settings(SettingsPathFor(executable)).Wine();
-    } catch (const std::exception&) {
-        wine_command = std::string(system_default::kWine);
-    }
+    const SimulatorSetup setup = ReadSimulatorSetup(SettingsPathFor(executable));
 
     QtLobbySocket socket;
     QtSounds sounds;
     QtTimers timers;
     QtBrowser browser;
     SystemClock clock;
-    WineFileLocator files(wine_prefix);
-    LinuxSimulatorHost simulator(wine_prefix, wine_command, working_folder);
+    clock.SetCodePage(setup.code_page);
+    WineFileLocator files(setup.wine_prefix);
+    files.SetCodePage(setup.code_page);
+    LinuxSimulatorHost simulator(setup.wine_prefix, setup.wine_command, working_folder);
+    simulator.SetCodePage(setup.code_page);
     QtHttpFetch http;
 
     MainWindow main_window(

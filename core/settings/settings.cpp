@@ -54,6 +54,10 @@ std::string Settings::Wine() const {
     return file_.ReadString(kSystemSection, system_key::kWine, system_default::kWine);
 }
 
+std::string Settings::WinePrefix() const {
+    return file_.ReadString(kSystemSection, system_key::kWinePrefix, system_default::kWinePrefix);
+}
+
 void Settings::SetGamePath(std::string_view path) {
     file_.WriteString(kSystemSection, system_key::kGamePath, path);
 }

@@ -29,6 +29,7 @@ inline constexpr std::string_view kChatColor = "ChatColor";
 inline constexpr std::string_view kCodePage = "CodePage";
 inline constexpr std::string_view kWeb = "Web";
 inline constexpr std::string_view kWine = "Wine";
+inline constexpr std::string_view kWinePrefix = "WinePrefix";
 }  // namespace system_key
 
 namespace system_default {
@@ -41,6 +42,7 @@ inline constexpr std::int32_t kChatColor = 16777215;  // white
 inline constexpr std::int32_t kCodePage = 1251;
 inline constexpr std::string_view kWeb = "http://127.0.0.1";
 inline constexpr std::string_view kWine = "wine";
+inline constexpr std::string_view kWinePrefix = "";  // WINEPREFIX, else ~/.wine
 }  // namespace system_default
 
 // The settings file of an executable: its name with the extension replaced by ".ini", or ".ini"
@@ -64,6 +66,7 @@ class Settings {
     std::string Web() const;      // scheme and host of the web site
     std::string WebBase() const;  // Web() without trailing slashes, followed by "/zim/"
     std::string Wine() const;
+    std::string WinePrefix() const;  // a folder of this machine; empty: the usual prefix
 
     void SetGamePath(std::string_view path);
     void SetNick(std::string_view nick);

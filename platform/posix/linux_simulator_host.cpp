@@ -4,6 +4,8 @@
 
 #include "platform/posix/process_check.h"
 #include "platform/posix/process_launcher.h"
+#include "platform/posix/simulator_environment.h"
+#include "platform/posix/simulator_locale.h"
 #include "platform/posix/windows_path.h"
 #include "platform/posix/wine_registry.h"
 
@@ -44,6 +46,15 @@ void LinuxSimulatorHost::StartCommandLine(const std::string& command_line) {
     options.wineCommand = wine_command_;
     options.knownProgram = ToUtf8(known_program_);
     options.winePrefix = prefix_;
+    EnvironmentEntries own = CurrentEnvironment();
+    const SimulatorLocale locale = ChooseSimulatorLocale(code_page_, EffectiveCtype(own));
+    if (!locale.has_code_page) {
+        std::fprintf(stderr,
+                     "No UTF-8 locale of code page %d is installed: the simulator runs in %s and "
+                     "reads text of other code pages as '?'\n",
+                     code_page_, locale.name.c_str());
+    }
+    options.environment = SimulatorEnvironment(std::move(own), prefix_, locale.name);
     // The caller does not look at the outcome; a failed start is at least logged.
     const LaunchResult result = LaunchCommandLine(ToUtf8(command_line), options);
     if (!result.started) std::fprintf(stderr, "Simulator not started: %s\n", result.error.c_str());

@@ -5,7 +5,8 @@
 //
 // The simulator under Wine: the registry file of the prefix, files through the prefix's drive
 // links, launching without a shell, and the /proc process check. The core hands over its text
-// in the lobby's code page; the files, the launcher and /proc take UTF-8.
+// in the lobby's code page; the files, the launcher and /proc take UTF-8. The simulator starts
+// in the prefix (WINEPREFIX) and with a locale of the code page (simulator_locale.h).
 
 #include <filesystem>
 #include <optional>

@@ -57,6 +57,43 @@ std::string_view DropCutCharacter(std::string_view text) {
     return text;
 }
 
+// Wine's loader and the script that starts it, by their file names.
+bool IsWineLoader(std::string_view argument) {
+    const std::string_view name = FileNamePart(argument);
+    return name == "wine" || name == "wine64" || name == "wine-preloader" ||
+           name == "wine64-preloader";
+}
+
+// The NUL-separated argument at the front of the rest of a cmdline; the rest moves past it.
+std::string_view TakeArgument(std::string_view& rest) {
+    const std::size_t end = rest.find('\0');
+    const std::string_view argument = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return argument;
+}
+
+// The argument that names the program a process runs: the first one, except while Wine's
+// loader starts a Windows program. Then the process's arguments are the loader's path (a
+// preloader's and the loader's) followed by the program's Windows path, for up to a second
+// before the process takes the program's name. Just before, while the "wine" shell script
+// runs, the kernel names the process after the script ("wine") and its arguments are the
+// shell, the shell's option from the script's first line, the script, then the program.
+std::string_view ProgramArgument(std::string_view comm, std::string_view cmdline) {
+    std::string_view rest = cmdline;
+    const std::string_view first = TakeArgument(rest);
+    std::string_view argument = first;
+    if (!IsWineLoader(first) && IsWineLoader(comm)) {
+        for (int shell_argument = 0; shell_argument < 2 && !rest.empty(); ++shell_argument) {
+            argument = TakeArgument(rest);
+            if (IsWineLoader(argument)) break;
+        }
+    }
+    if (!IsWineLoader(argument)) return first;
+    while (IsWineLoader(argument) && !rest.empty())
+        argument = TakeArgument(rest);
+    return argument.empty() || IsWineLoader(argument) ? first : argument;
+}
+
 }  // namespace
 
 bool ProcessMatches(std::string_view name, std::string_view comm, std::string_view firstArgument) {
@@ -95,8 +132,7 @@ bool IsProcessRunning(std::string_view executableName, const fs::path& procRoot)
         std::string comm = ReadSmallFile(folder / "comm").value_or(std::string());
         if (!comm.empty() && comm.back() == '\n') comm.pop_back();
         const std::string cmdline = ReadSmallFile(folder / "cmdline").value_or(std::string());
-        const std::string_view first(cmdline.c_str());  // up to the first NUL
-        if (ProcessMatches(executableName, comm, first)) return true;
+        if (ProcessMatches(executableName, comm, ProgramArgument(comm, cmdline))) return true;
     }
     return false;
 }

@@ -5,7 +5,10 @@
 //    Windows program's name, e.g. "il2fb.exe"), or, when the kernel cut it to 15 bytes and the
 //    name is longer, the name's first 15 bytes equal it (a character cut in two is left out);
 //  - or its first argument, or the file-name part of that argument after its last "/" or "\"
-//    (under Wine argv[0] may be "C:\Games\IL2\il2fb.exe").
+//    (under Wine argv[0] is "C:\Games\IL2\il2fb.exe"). While Wine's loader still starts the
+//    program, the first arguments name the loader (".../wine64", ".../wine64-preloader", or
+//    the shell running the "wine" script) and the program's path follows: then the first
+//    argument after them counts, and only that one.
 // Zombies (ended but not yet reaped) do not count. A process that ends while the list is read,
 // or whose files cannot be read, is passed over.
 

@@ -192,10 +192,17 @@ LaunchResult LaunchCommandLine(std::string_view commandLine, const LaunchOptions
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    std::vector<char*> environment;
+    if (options.environment) {
+        for (const std::string& entry : *options.environment)
+            environment.push_back(const_cast<char*>(entry.c_str()));
+        environment.push_back(nullptr);
+    }
+
     SpawnSettings settings;
     pid_t pid = -1;
     const int code = posix_spawnp(&pid, argv[0], settings.actions(), settings.attributes(),
-                                  argv.data(), environ);
+                                  argv.data(), options.environment ? environment.data() : environ);
     if (code != 0) {
         result.error =
             "cannot start " + plan.argv[0] + ": " + std::generic_category().message(code);

@@ -9,8 +9,8 @@
 // ".exe" (in any case) is started through the "Wine" setting's command, with the program as
 // written (Wine finds Windows paths in its prefix itself) and then the arguments; anything else
 // is resolved to a native path (windows_path.h) and executed directly, and a bare name that is
-// not in the current folder is looked up in PATH. The current folder and the environment are
-// inherited.
+// not in the current folder is looked up in PATH. The current folder is inherited, and the
+// environment too unless the options give one.
 //
 // Started processes are detached: they get a session of their own (a Ctrl+C or hang-up meant
 // for the client does not reach them), the default action for every signal and an empty signal
@@ -22,6 +22,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ struct LaunchOptions {
     std::string knownProgram;
     // The prefix that holds the drive links, for programs started directly.
     std::filesystem::path winePrefix;
+    // The started program's environment ("NAME=value" entries); nothing: the client's own.
+    std::optional<std::vector<std::string>> environment;
 };
 
 struct LaunchPlan {

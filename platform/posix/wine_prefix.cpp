@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "platform/posix/case_fold.h"
+#include "platform/posix/code_page_path.h"
 
 namespace hangarnet {
 namespace {
@@ -22,6 +26,15 @@ std::filesystem::path HomeFolder() {
     return {};
 }
 
+bool IsUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = Utf8CharacterLength(text, pos);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::filesystem::path WinePrefixFromEnvironment() {
@@ -30,6 +43,20 @@ std::filesystem::path WinePrefixFromEnvironment() {
     }
     std::filesystem::path home = HomeFolder();
     return home.empty() ? home : home / ".wine";
+}
+
+std::filesystem::path ChooseWinePrefix(std::string_view setting, int code_page) {
+    if (setting.empty()) return WinePrefixFromEnvironment();
+    const std::string name =
+        IsUtf8(setting) ? std::string(setting) : CodePageToUtf8(code_page, setting);
+    std::filesystem::path prefix = name;
+    if (const std::filesystem::path home = HomeFolder(); !home.empty()) {
+        if (name == "~") prefix = home;
+        if (name.starts_with("~/")) prefix = home / name.substr(2);
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(prefix, error);
+    return error ? prefix : absolute;
 }
 
 }  // namespace hangarnet

@@ -16,6 +16,8 @@ E2E_DISPLAY_PID=""
 E2E_WATCHDOG_PID=""
 E2E_LOBBY_LOG=""
 E2E_LOBBY_PORT=""
+# Commands run on exit once the processes of E2E_PIDS have stopped (e.g. ending a Wine prefix).
+E2E_EXIT_HOOKS=()
 
 e2e_log() { printf '%s e2e: %s\n' "$(date +%H:%M:%S.%3N)" "$*" >&2; }
 
@@ -59,6 +61,10 @@ e2e_cleanup() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do
         e2e_stop_group "$pid"
+    done
+    local hook
+    for hook in "${E2E_EXIT_HOOKS[@]}"; do
+        eval "$hook"
     done
     [ -n "$E2E_DISPLAY_PID" ] && e2e_stop_group "$E2E_DISPLAY_PID"
     [ -n "$E2E_WATCHDOG_PID" ] && e2e_stop_group "$E2E_WATCHDOG_PID"
@@ -200,16 +206,19 @@ launches_of() {
 has_launched() { [ -s "$E2E_TMP/$1/launches.txt" ] && grep -qx -- ---- "$E2E_TMP/$1/launches.txt"; }
 
 # start_client NAME X: starts the program of folder NAME (its working folder too), waits for its
-# main window and moves it to X,0. Sets CLIENT_PID[NAME] and CLIENT_WINDOW[NAME].
-declare -A CLIENT_PID CLIENT_WINDOW
+# main window and moves it to X,0. Sets CLIENT_PID[NAME] and CLIENT_WINDOW[NAME]. CLIENT_ENV[NAME]
+# may hold more NAME=value lines for its environment; they win over the ones set here (e.g.
+# WINEPREFIX for the real Wine).
+declare -A CLIENT_PID CLIENT_WINDOW CLIENT_ENV
 start_client() {
     local name=$1 x=$2
-    local dir="$E2E_TMP/$name" pid window
+    local dir="$E2E_TMP/$name" pid window extra=()
+    [ -n "${CLIENT_ENV[$name]:-}" ] && mapfile -t extra <<<"${CLIENT_ENV[$name]}"
     (
         cd "$dir" || exit 1
         HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/runtime" \
             QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' \
-            WINEPREFIX="$dir/prefix" exec setsid "./$(basename "$HANGARNET_EXE")"
+            WINEPREFIX="$dir/prefix" exec env "${extra[@]}" setsid "./$(basename "$HANGARNET_EXE")"
     ) >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
     pid=$!
     E2E_PIDS+=("$pid")

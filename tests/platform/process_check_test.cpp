@@ -73,6 +73,56 @@ TEST(IsProcessRunning, PassesOverVanishedAndEndedProcesses) {
     EXPECT_FALSE(IsProcessRunning("", proc.path()));
 }
 
+// While Wine's loader starts a program, the program's path follows the loader's arguments.
+TEST(IsProcessRunning, LooksPastWinesLoader) {
+    using namespace std::string_literals;
+    const struct {
+        const char* comm;
+        std::string cmdline;
+        bool matches;
+    } cases[] = {
+        {"wine64", "/usr/lib/wine/wine64\0C:\\IL2\\il2.exe\0Ace\0"s, true},
+        {"wine64-preloade",
+         "/usr/lib/wine/wine64-preloader\0/usr/lib/wine/wine64\0C:\\IL2\\il2.exe\0"s, true},
+        {"wine", "wine\0C:\\IL2\\IL2.EXE\0"s, true},
+        // The moment before: /usr/bin/wine is a shell script ("#!/bin/sh -e").
+        {"wine", "/bin/sh\0-e\0/usr/bin/wine\0C:\\IL2\\il2.exe\0Ace\0"s, true},
+        {"wine", "/bin/sh\0/usr/bin/wine\0il2.exe\0"s, true},
+        {"wine64", "/usr/lib/wine/wine64\0/usr/lib/wine/wine64\0"s, false},
+        {"wine64", "/usr/lib/wine/wine64\0\0C:\\IL2\\il2.exe\0"s, false},
+        // Only the loader is looked past, not any program given the path as an argument.
+        {"python3", "/usr/bin/python3\0C:\\IL2\\il2.exe\0"s, false},
+        {"sh", "/bin/sh\0-e\0/usr/bin/wine\0C:\\IL2\\il2.exe\0"s, false},
+        {"wine64", "/usr/lib/wine/wine64\0C:\\IL2\\il2fb.exe\0il2.exe\0"s, false},
+        {"wine", "/bin/sh\0-e\0/usr/bin/wine\0notepad.exe\0il2.exe\0"s, false},
+    };
+    for (const auto& c : cases) {
+        TempFolder proc;
+        proc.Write("40/comm", std::string(c.comm) + "\n");
+        proc.Write("40/cmdline", c.cmdline);
+        proc.Write("40/stat", "40 (" + std::string(c.comm) + ") S 1 40 40 0 -1");
+        EXPECT_EQ(IsProcessRunning("il2.exe", proc.path()), c.matches) << c.cmdline;
+    }
+}
+
+// /proc as Wine 8 showed it, recorded by tests/e2e/wine/record_proc_fixtures.sh: the simulator
+// still in Wine's loader (comm "wine64"), and running among Wine's own processes.
+TEST(IsProcessRunning, FindsTheSimulatorInRecordedWineProcesses) {
+    const fs::path data = TEST_DATA_DIR;
+    const struct {
+        const char* tree;
+        const char* name;
+        bool running;
+    } cases[] = {
+        {"proc_wine_loader", "il2.exe", true},       {"proc_wine_loader", "IL2.EXE", true},
+        {"proc_wine_loader", "explorer.exe", false}, {"proc_wine_running", "il2.exe", true},
+        {"proc_wine_running", "il2fb.exe", false},   {"proc_wine_running", "wine64", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsProcessRunning(c.name, data / c.tree), c.running) << c.tree << " " << c.name;
+    }
+}
+
 TEST(IsProcessRunning, FindsARealProcessByItsWindowsFirstArgument) {
     const std::string name = "il2fb-" + std::to_string(getpid()) + "-argv.exe";
     const std::string argv0 = "C:\\Games\\IL2\\" + name;

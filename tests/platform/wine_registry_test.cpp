@@ -1,12 +1,10 @@
 #include "platform/posix/wine_registry.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <random>
 
 #include "platform/posix/case_fold.h"
-#include "platform/posix/wine_prefix.h"
 #include "tests/platform/temp_folder.h"
 
 namespace hangarnet {
@@ -129,21 +127,13 @@ TEST(WineRegistry, SimulatorDirectoryFromThePrefix) {
     EXPECT_EQ(ReadSimulatorDirectory(prefix.path() / "none").status, Status::CannotOpenKey);
 }
 
-TEST(WinePrefix, ComesFromWineprefixElseTheHomeFolder) {
-    const char* oldPrefix = getenv("WINEPREFIX");
-    const std::string savedPrefix = oldPrefix ? oldPrefix : "";
-    setenv("WINEPREFIX", "/games/prefix", 1);
-    EXPECT_EQ(WinePrefixFromEnvironment(), "/games/prefix");
-    setenv("WINEPREFIX", "", 1);
-    const char* home = getenv("HOME");
-    if (home != nullptr && *home != '\0') {
-        EXPECT_EQ(WinePrefixFromEnvironment(), std::filesystem::path(home) / ".wine");
-    }
-    if (oldPrefix != nullptr) {
-        setenv("WINEPREFIX", savedPrefix.c_str(), 1);
-    } else {
-        unsetenv("WINEPREFIX");
-    }
+// A system.reg written by Wine 8 ("wine reg add" in both views, recorded by
+// tests/e2e/wine/record_proc_fixtures.sh): Cyrillic letters as \x escapes of three digits, or
+// four before a hex digit, and a different folder in each view.
+TEST(WineRegistry, ReadsWhatWineWrote) {
+    const std::filesystem::path prefix = std::filesystem::path(TEST_DATA_DIR) / "wine_prefix";
+    EXPECT_EQ(ReadSimulatorDirectory(prefix).value, "C:\\Игры\\Штурмовик2\\IL2");
+    EXPECT_EQ(ReadMachineString(prefix, kKey, "directory").value, "C:\\Игры\\IL2 Sturmovik");
 }
 
 void ExpectValidUtf8(const std::string& text, const std::string& file) {

@@ -74,9 +74,11 @@ TEST_F(SimulatorHostTest, TheHostLineStartsTheSimulatorThroughWineWithoutAShell)
     temp_.WriteScript("prefix/drive_c/IL2/" + name, "#!/bin/sh\ni=0\nwhile [ ! -e '" + dir +
                                                         "/stop' ] && [ $i -lt 1500 ]; do "
                                                         "sleep 0.02; i=$((i+1)); done\n");
-    const fs::path wine = temp_.WriteScript(
-        "bin/wine", "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + dir + "/wine.args'\nshift\nexec '" +
-                        dir + "/prefix/drive_c/IL2/" + name + "' \"$@\"\n");
+    const fs::path wine =
+        temp_.WriteScript("bin/wine", "#!/bin/sh\nprintf '%s' \"$WINEPREFIX\" > '" + dir +
+                                          "/wine.prefix'\nprintf '%s\\0' \"$@\" > '" + dir +
+                                          "/wine.args'\nshift\nexec '" + dir +
+                                          "/prefix/drive_c/IL2/" + name + "' \"$@\"\n");
 
     LinuxSimulatorHost host(prefix(), wine.string(), temp_.path());
     const std::string program = "C:\\IL2\\" + name;
@@ -92,6 +94,8 @@ TEST_F(SimulatorHostTest, TheHostLineStartsTheSimulatorThroughWineWithoutAShell)
               (Words{program, "\xD0\x98\xD0\xB3\xD0\xBE\xD1\x80\xD1\x8C", "-room", "x;", "touch",
                      pwned, "-type", "coop", "-maxclients", "16"}));
     EXPECT_FALSE(fs::exists(pwned));
+    // Started in the prefix the host reads, whatever WINEPREFIX the program has.
+    EXPECT_EQ(ReadFile(temp_.path() / "wine.prefix"), prefix().string());
 
     temp_.Write("stop", "");
     EXPECT_TRUE(WaitFor([&] { return !host.IsProcessRunning(name); }));

@@ -39,6 +39,7 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
     EXPECT_EQ(s.Web(), "http://127.0.0.1");
     EXPECT_EQ(s.WebBase(), "http://127.0.0.1/zim/");
     EXPECT_EQ(s.Wine(), "wine");
+    EXPECT_EQ(s.WinePrefix(), "");
     EXPECT_FALSE(fs::exists(dir_ / "hangarnet.ini"));  // reading creates nothing
 }
 
@@ -46,7 +47,8 @@ TEST_F(SettingsTest, ReadsTheFileAndWritesItsKeys) {
     const fs::path path = dir_ / "hangarnet.ini";
     Write(path,
           "[system]\nhost=lobby.example.net\nPORT=$EA61\nChatColor=0xFF\nCodePage=1252\n"
-          "Web=https://stats.example.net/\nWine=/usr/bin/wine64\nPort2=word\n");
+          "Web=https://stats.example.net/\nWine=/usr/bin/wine64\nwineprefix=~/Games/il2 fb\n"
+          "Port2=word\n");
     Settings s(path);
     EXPECT_EQ(s.Host(), "lobby.example.net");
     EXPECT_EQ(s.Port(), 60001);
@@ -54,6 +56,7 @@ TEST_F(SettingsTest, ReadsTheFileAndWritesItsKeys) {
     EXPECT_EQ(s.CodePage(), 1252);
     EXPECT_EQ(s.WebBase(), "https://stats.example.net/zim/");
     EXPECT_EQ(s.Wine(), "/usr/bin/wine64");
+    EXPECT_EQ(s.WinePrefix(), "~/Games/il2 fb");
 
     s.SetNick("Ace");
     s.SetPass("p w");
@@ -61,7 +64,8 @@ TEST_F(SettingsTest, ReadsTheFileAndWritesItsKeys) {
     s.SetChatColor(65535);
     EXPECT_EQ(Read(path),
               "[system]\nhost=lobby.example.net\nPORT=$EA61\nChatColor=65535\nCodePage=1252\n"
-              "Web=https://stats.example.net/\nWine=/usr/bin/wine64\nPort2=word\nNick=Ace\n"
+              "Web=https://stats.example.net/\nWine=/usr/bin/wine64\nwineprefix=~/Games/il2 fb\n"
+              "Port2=word\nNick=Ace\n"
               "Pass=p w\nGamePath=/games/il2/il2.exe\n");
     EXPECT_EQ(s.Nick(), "Ace");
     EXPECT_EQ(s.Pass(), "p w");
