@@ -252,6 +252,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         out += encoded;
         out += newline;
     }
+    // Start-up writes back the values it read; a file that would not change is not rewritten.
+    if (file.status == ReadStatus::Ok && out == file.bytes) return;
     ReplaceFile(path_, out, 0600);
 }
 
