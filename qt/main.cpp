@@ -1,5 +1,5 @@
-// The program: the main window first, then the four other windows, hidden; the event loop runs
-// until the main window has closed.
+// The program: the main window first, shown, then the four other windows, hidden; the event loop
+// runs until the main window has closed.
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +28,8 @@ int main(int argc, char* argv[]) {
     using namespace hangarnet;
     QApplication app(argc, argv);
     QApplication::setApplicationName("hangarnet");
+    // The desktop entry's name: the application id on Wayland, and what taskbars group by.
+    QGuiApplication::setDesktopFileName(QStringLiteral("hangarnet"));
     QApplication::setQuitOnLastWindowClosed(false);
     EventLoopWatch::InstallFromEnvironment();
 
@@ -63,22 +65,25 @@ int main(int argc, char* argv[]) {
     main_window.setWindowIcon(
         QIcon(QString::fromStdString((program_folder / "hangarnet.png").string())));
 
+    // Shown before the start-up runs, so that a box it opens maps after the window it belongs
+    // to: a window manager stacks it above that window and gives it the focus.
+    main_window.ShowPlaced();
     main_window.Create();
     // Start-up has settled the simulator path; launches take it whole, blanks and all.
     simulator.SetKnownProgram(client.hosting().Launcher().SimulatorPath());
 
-    QObject::connect(&main_window, &MainWindow::closed, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
-    InstallCloseSignals(&main_window);
-    main_window.ShowPlaced();
-    // The other windows are made once the main window is on its way to the screen.
-    PagerWindow pager_window(client.pager(), main_window.text(), boundary);
+    // The other windows belong to the main window: they stay above it and come back with it.
+    PagerWindow pager_window(client.pager(), main_window.text(), boundary, &main_window);
     RoomSetupDialog room_window(client.hosting().Room(), main_window.text(), boundary,
                                 &main_window);
     SmileyPicker smiley_picker(client.chat(), program_folder / "skin" / "picker", boundary,
                                &main_window);
-    StatWindow stat_window(client.stats(), main_window.text());
+    StatWindow stat_window(client.stats(), main_window.text(), &main_window);
     main_window.AttachWindows(&pager_window, &room_window, &smiley_picker, &stat_window);
+
+    QObject::connect(&main_window, &MainWindow::closed, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    InstallCloseSignals(&main_window);
     const int status = QApplication::exec();
 
     socket.SetListener(nullptr, nullptr);

@@ -13,8 +13,6 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
-#include <QWindowStateChangeEvent>
 
 #include <functional>
 
@@ -22,6 +20,7 @@
 #include "core/ports/browser.h"
 #include "core/settings/window_placement.h"
 #include "platform/qt/code_page_text.h"
+#include "qt/restore_watch.h"
 #include "qt/widgets/chat_view.h"
 #include "qt/widgets/colour_swatch.h"
 #include "qt/widgets/enter_key.h"
@@ -31,6 +30,7 @@
 #include "qt/widgets/skin_button.h"
 #include "qt/widgets/skin_label.h"
 #include "qt/widgets/user_list_widget.h"
+#include "qt/window_system.h"
 #include "qt/windows/message_boxes.h"
 #include "qt/windows/pager_window.h"
 #include "qt/windows/room_setup_dialog.h"
@@ -130,6 +130,11 @@ MainWindow::MainWindow(MachinePorts ports, MainWindowSetup setup)
     minimise_button = ImageButton("VsButtonMin", "minimiz.bmp", 770, 4, 8, 8);
     connect(close_button, &SkinButton::clicked, this, &QWidget::close);
     connect(minimise_button, &SkinButton::clicked, this, [this] { MinimiseApplication(); });
+    restore_watch_ = new RestoreWatch(this);
+    // The restore check may pause and reconnect: it runs after the window system's event.
+    connect(
+        restore_watch_, &RestoreWatch::restored, this,
+        [this] { boundary_.Run([&] { client_->OnWindowRestored(); }); }, Qt::QueuedConnection);
 
     chat_view->SetDocument(&client_->chat().Document());
     if (!skin_.Missing().empty()) {
@@ -395,18 +400,6 @@ bool MainWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange) {
-        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-        if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
-            // The restore check may pause and reconnect: run it after the state change.
-            QTimer::singleShot(0, this,
-                               [this] { boundary_.Run([&] { client_->OnWindowRestored(); }); });
-        }
-    }
-    QWidget::changeEvent(event);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (close_done_) return;
@@ -422,6 +415,11 @@ std::filesystem::path MainWindow::PlacementPath() const {
 }
 
 void MainWindow::ShowPlaced() {
+    // A compositor that places windows itself moves none where the file says.
+    if (!WindowSystemLetsClientsPlaceWindows()) {
+        show();
+        return;
+    }
     const int dpi = qRound(screen()->logicalDotsPerInch());
     const QRect centred(screen()->availableGeometry().center() - rect().center(), size());
     RestoredPlacement placement;
@@ -444,6 +442,8 @@ void MainWindow::ShowPlaced() {
 }
 
 void MainWindow::SavePlacement() {
+    // Where the window system tells no position, pos() is only where the program last asked.
+    if (!WindowSystemLetsClientsPlaceWindows()) return;
     PlacementSnapshot snapshot;
     snapshot.show_cmd = isMinimized() ? kShowMinimized : kShowNormal;
     snapshot.application_minimized = isMinimized();

@@ -46,6 +46,7 @@ class SkinButton;
 class SkinLabel;
 class PositionBar;
 class ColourSwatch;
+class RestoreWatch;
 
 struct MainWindowSetup {
     Environment environment;
@@ -151,7 +152,6 @@ class MainWindow : public QWidget,
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -179,6 +179,7 @@ class MainWindow : public QWidget,
     Browser& browser_;
     std::unique_ptr<LobbyClient> client_;
     WindowDrag drag_;
+    RestoreWatch* restore_watch_ = nullptr;
     PagerWindow* pager_window_ = nullptr;
     RoomSetupDialog* room_window_ = nullptr;
     SmileyPicker* smiley_picker_ = nullptr;

@@ -1,7 +1,6 @@
 // The main window as the client's views: painting the controls from the parts' state, the boxes,
 // the menus and the other windows.
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include "qt/main_window.h"
 
 #include "platform/qt/code_page_text.h"
+#include "qt/restore_watch.h"
 #include "qt/widgets/colour_swatch.h"
 #include "qt/widgets/position_bar.h"
 #include "qt/widgets/seat_grid_widget.h"
@@ -151,11 +151,7 @@ void MainWindow::FocusUserList() {
 }
 
 void MainWindow::MinimiseApplication() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window != this && !qobject_cast<QMenu*>(window))
-            window->showMinimized();
-    }
-    showMinimized();
+    restore_watch_->MinimiseApplication();
 }
 
 }  // namespace hangarnet

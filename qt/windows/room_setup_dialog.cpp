@@ -22,6 +22,7 @@
 #include "core/game/room_setup.h"
 #include "platform/qt/code_page_text.h"
 #include "qt/widgets/enter_key.h"
+#include "qt/window_system.h"
 
 namespace hangarnet {
 
@@ -33,6 +34,31 @@ constexpr int kLiveRepaintMs = 50;
 constexpr int kSmallestStatusPixels = 9;
 // The window frame around the client area, for keeping a window that was never shown on screen.
 constexpr QSize kFrameGuess(8, 30);
+
+// Where Qt draws the title bar itself (a Wayland compositor without server-side decorations),
+// it centres the caption over the whole window and cuts it where its three buttons begin,
+// about this far from either edge: the 176-pixel window would show "FormRu".
+constexpr int kDrawnTitleBarButtons = 76;
+constexpr int kDrawnTitlePixels = 14;
+
+int WidthShowingCaption(const QFont& font, const QString& caption) {
+    QFont title = font;
+    title.setPixelSize(kDrawnTitlePixels);
+    const int needed = QFontMetrics(title).horizontalAdvance(caption) + 2 * kDrawnTitleBarButtons;
+    return std::max(kClientWidth, needed);
+}
+
+// Widens the window to `width`, its controls centred and the bars along the bottom full width.
+void Widen(QWidget* window, int width) {
+    const int shift = (width - kClientWidth) / 2;
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->width() == kClientWidth)
+            child->resize(width, child->height());
+        else
+            child->move(child->x() + shift, child->y());
+    }
+    window->setFixedSize(width, kClientHeight);
+}
 
 }  // namespace
 
@@ -47,6 +73,7 @@ RoomSetupDialog::RoomSetupDialog(RoomSetup& room, const CodePageText& text, Even
     setWindowTitle(QStringLiteral("FormRun"));
     setFixedSize(kClientWidth, kClientHeight);
     BuildControls();
+    if (OnWayland()) Widen(this, WidthShowingCaption(QGuiApplication::font(), windowTitle()));
     live_ = new QTimer(this);
     live_->setInterval(kLiveRepaintMs);
     connect(live_, &QTimer::timeout, this, &RoomSetupDialog::Refresh);

@@ -139,9 +139,11 @@ wait_for_file_matching() {
 }
 
 # An X server on a display number it picks itself; wide enough for two main windows side by side.
+# It does not reset when its last client leaves: a client connecting during the reset (the window
+# manager right after the first xdotool call) would be refused.
 start_display() {
     local number_file="$E2E_TMP/display"
-    setsid Xvfb -displayfd 3 -screen 0 1700x700x24 -nolisten tcp 3>"$number_file" \
+    setsid Xvfb -displayfd 3 -screen 0 1700x700x24 -nolisten tcp -noreset 3>"$number_file" \
         >"$E2E_TMP/xvfb.txt" 2>&1 &
     E2E_DISPLAY_PID=$!
     wait_until 20 test -s "$number_file" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.txt")"
