@@ -1,10 +1,12 @@
 // The chat view with a long evening: 100,000 chat lines (names, two smileys each) appended to a
-// shown view, each append followed by its repaint, on the offscreen platform. Goals: the median
-// append with repaint under 1 ms at 100,000 lines and within 1.5 times the median at 100 lines;
-// the process grows by less than 40 MB over the 100,000 lines (document and view together).
+// shown view, each append followed by an event-loop turn, in which the view repaints (at most
+// every 25 ms while lines pour in), on the offscreen platform. Goals: the median append with its
+// turn under 1 ms at 100,000 lines and within 1.5 times the median at 100 lines;
+// the process grows by less than 40 MB over the 100,000 lines (document and view together; the
+// document keeps its newest kChatLinesKept lines, so this holds however many lines come).
 // Figures: median_first100_us, median_last1000_us, ratio, rss_growth_mb. BM_ChatDocumentOnly
-// gives the document's own growth without a view, so the view's share is the difference. Freed
-// memory stays with the process, so run each alone (--benchmark_filter) for its memory figure.
+// gives the document's own growth without a view, so the view's share is the difference. Each
+// benchmark runs in a fresh process (fresh_process.h), so each figure is its own.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fresh_process.h"
 #include "core/chat/chat_document.h"
 #include "qt/widgets/chat_view.h"
 
@@ -111,6 +114,9 @@ BENCHMARK(BM_ChatViewAppendWithRepaint)->Iterations(1)->Unit(benchmark::kSecond)
 }  // namespace hangarnet
 
 int main(int argc, char* argv[]) {
+    const int status = hangarnet::RunEachInFreshProcess(
+        argc, argv, {"BM_ChatDocumentOnly", "BM_ChatViewAppendWithRepaint"});
+    if (status >= 0) return status;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -9,7 +9,11 @@ namespace hangarnet {
 
 namespace {
 constexpr auto kReconnectPause = std::chrono::milliseconds(500);
-constexpr std::string_view kArchivePath = "\\log\\old.htm";
+
+// The chat archive's newest part: lines leaving memory during the run and the rest at closing.
+std::filesystem::path ChatArchivePath(const FileLocator& files, const Environment& environment) {
+    return files.Resolve(environment.ProgramFolder(), "\\log\\old.htm");
+}
 }  // namespace
 
 LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment environment)
@@ -33,13 +37,14 @@ LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment envi
 
 void LobbyClient::StartUp() {
     const auto settings_path = SettingsPathFor(environment_.executable);
-    const auto archive = machine_.files.Resolve(environment_.ProgramFolder(), kArchivePath);
+    const auto archive = ChatArchivePath(machine_.files, environment_);
     // Rewrites an earlier run was killed in the middle of.
     RemoveStaleTempFiles(settings_path);
     RemoveStaleTempFiles(archive);
     settings_.Open(settings_path);
     lobby_.Reset();
     chat_.StartUp(SmileyTable::Build(environment_.working_folder));
+    chat_.Document().SetArchive(archive);
 
     const Settings& settings = settings_.Read();
     const std::string web_base = settings.WebBase();
@@ -92,7 +97,7 @@ void LobbyClient::ShutDown() {
         settings_.SaveChatColour(chat_.InputColour());
         settings_.Release();
     }
-    const auto archive = machine_.files.Resolve(environment_.ProgramFolder(), kArchivePath);
+    const auto archive = ChatArchivePath(machine_.files, environment_);
     if (const auto error = chat_.Document().ShutDown(archive)) dialogs_.ShowError(*error);
 }
 

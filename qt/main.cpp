@@ -10,6 +10,7 @@
 #include "platform/posix/simulator_setup.h"
 #include "platform/posix/wine_file_locator.h"
 #include "platform/qt/close_signals.h"
+#include "platform/qt/event_loop_watch.h"
 #include "platform/qt/qt_browser.h"
 #include "platform/qt/qt_http_fetch.h"
 #include "platform/qt/qt_lobby_socket.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     // The desktop entry's name: the application id on Wayland, and what taskbars group by.
     QGuiApplication::setDesktopFileName(QStringLiteral("hangarnet"));
     QApplication::setQuitOnLastWindowClosed(false);
+    EventLoopWatch::InstallFromEnvironment();
 
     const std::filesystem::path executable =
         QFile::encodeName(QApplication::applicationFilePath()).toStdString();

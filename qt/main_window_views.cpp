@@ -49,7 +49,7 @@ void MainWindow::ShowSlotName(int slot, std::string_view name) {
 }
 
 void MainWindow::RepaintUserList() {
-    user_list->update();
+    user_list->RepaintIfChanged();
 }
 
 void MainWindow::SyncText(QLineEdit* edit, const std::string& bytes) {

@@ -1,7 +1,8 @@
 #include "core/chat/chat_document.h"
 
+#include <stdexcept>
+
 #include "core/chat/html_escape.h"
-#include "core/settings/file_replace.h"
 
 namespace hangarnet {
 
@@ -14,19 +15,6 @@ constexpr std::string_view kArchiveBodyStart =
     "<BODY style=\"SCROLLBAR-FACE-COLOR: #444444; SCROLLBAR-HIGHLIGHT-COLOR: #000000; "
     "SCROLLBAR-ARROW-COLOR: #FFFFFF; SCROLLBAR-TRACK-COLOR: #333333;\">";
 constexpr std::string_view kArchiveBodyEnd = "</BODY>";
-
-// Appends each line of text with a CR LF ending. CR LF, LF and a lone CR all end a line; a last
-// line without an ending gets one.
-void AppendCrLfLines(std::string& out, std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        out += text.substr(0, end);
-        out += "\r\n";
-        if (end == std::string_view::npos) break;
-        const std::size_t width = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-        text.remove_prefix(end + width);
-    }
-}
 
 }  // namespace
 
@@ -82,12 +70,29 @@ void ChatDocument::AppendImage(std::string_view link, std::string_view picture) 
 
 void ChatDocument::ClearChat() {
     pieces_.clear();
+    next_filing_at_ = kChatLinesKept + kChatLinesFiledTogether;
     if (listener_) listener_->Cleared();
 }
 
 void ChatDocument::Add(ChatPiece piece) {
     pieces_.push_front(std::move(piece));
     if (listener_) listener_->PieceAdded(pieces_.front());
+    if (pieces_.size() >= next_filing_at_) FileOldest();
+}
+
+void ChatDocument::FileOldest() {
+    // Tried again only after another block of lines, so a full disk costs one try per block.
+    next_filing_at_ = pieces_.size() + kChatLinesFiledTogether;
+    std::optional<std::string> error;
+    if (archive_) error = ChatArchive(*archive_).FileInFront(ArchiveRecord(kChatLinesKept, Size()));
+    const std::size_t leaving = Size() - kChatLinesKept;
+    if (error && Size() < kChatLinesHeldAtMost) throw std::runtime_error(*error);
+    if (listener_) listener_->OldestLeaving(leaving);
+    pieces_.resize(kChatLinesKept);
+    next_filing_at_ = kChatLinesKept + kChatLinesFiledTogether;
+    if (error)
+        throw std::runtime_error(*error + " (" + std::to_string(leaving) +
+                                 " chat lines could not be archived)");
 }
 
 std::string ChatDocument::FormatChatText(std::string_view text) const {
@@ -102,14 +107,18 @@ std::string ChatDocument::Text() const {
 }
 
 std::string ChatDocument::ArchiveRecord() const {
+    return ArchiveRecord(0, Size());
+}
+
+std::string ChatDocument::ArchiveRecord(std::size_t first, std::size_t last) const {
     std::string record;
     record += kArchiveRecordStart;
     record += kArchiveBodyStart;
     record += "\r\n";
     std::string html;
-    for (const ChatPiece& piece : pieces_) {
+    for (std::size_t i = first; i < last; ++i) {
         html.clear();
-        AppendPieceHtml(html, piece);
+        AppendPieceHtml(html, pieces_[i]);
         AppendCrLfLines(record, html);
     }
     record += kArchiveBodyEnd;
@@ -118,24 +127,7 @@ std::string ChatDocument::ArchiveRecord() const {
 }
 
 std::optional<std::string> ChatDocument::ShutDown(const fs::path& archive) const {
-    const FileBytes old = ReadFileBytes(archive);
-    if (old.status == ReadStatus::Failed) {
-        // Rewriting an archive that cannot be read would lose its records.
-        return "Unable to read " + archive.string() + ": " + old.cause.message();
-    }
-    std::string content = ArchiveRecord();
-    AppendCrLfLines(content, old.bytes);
-    try {
-        if (old.status == ReadStatus::Missing && archive.has_parent_path()) {
-            fs::create_directories(archive.parent_path());
-        }
-        ReplaceFile(archive, content, 0644);
-    } catch (const WriteError& e) {
-        return e.what();
-    } catch (const fs::filesystem_error& e) {
-        return WriteError(archive, e.code()).what();
-    }
-    return std::nullopt;
+    return ChatArchive(archive).FileInFront(ArchiveRecord());
 }
 
 }  // namespace hangarnet

@@ -1,24 +1,33 @@
 #include "core/chat/chat_format.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string>
 
 #include "core/chat/html_escape.h"
 
 namespace hangarnet {
 
 std::string HtmlColor(std::uint32_t colour) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(colour));
-    const std::string_view digits(hex);
-    std::string rgb;
-    rgb.reserve(6);
-    rgb += digits.substr(4, 2);
-    rgb += digits.substr(2, 2);
-    rgb += digits.substr(0, 2);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    // The lobby writes the value as hex digits, at least six, and takes the first six pair by
+    // pair in reverse order: for values up to 0xFFFFFF that is RRGGBB.
+    char digits[8];
+    int count = 0;
+    for (std::uint32_t v = colour; v != 0 || count < 6; v >>= 4)
+        ++count;
+    for (int i = count - 1, v = 0; i >= 0; --i, ++v)
+        digits[i] = kHex[(colour >> (4 * v)) & 0xF];
+    std::string rgb(6, '0');
+    for (int pair = 0; pair < 3; ++pair) {
+        rgb[static_cast<std::size_t>(2 * pair)] = digits[4 - 2 * pair];
+        rgb[static_cast<std::size_t>(2 * pair + 1)] = digits[5 - 2 * pair];
+    }
     return rgb;
 }
 
 std::uint32_t HtmlRgb(std::uint32_t colour) {
+    if (colour <= 0xFFFFFF)  // 0x00BBGGRR: the bytes swapped
+        return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
     return static_cast<std::uint32_t>(std::stoul(HtmlColor(colour), nullptr, 16));
 }
 
@@ -35,34 +44,52 @@ ChatSegment TextSegment(std::string text, bool name, std::uint32_t colour) {
 
 // Replaces every occurrence of one code in the literal segments. A picture and the spaces that
 // stand for its code are new segments; only the literal text after them is searched further.
+// The segments are rebuilt in one pass, so a line full of codes costs time in its length.
 void ReplaceCode(std::vector<ChatSegment>& segments, const SmileyEntry& entry) {
     const std::string_view code = entry.code;
     if (code.empty()) return;
+    std::size_t first = 0;
+    while (first < segments.size() && (segments[first].kind != ChatSegmentKind::Text ||
+                                       segments[first].text.find(code) == std::string::npos))
+        ++first;
+    if (first == segments.size()) return;  // the common case: nothing to replace, nothing copied
+
+    std::vector<ChatSegment> out;
+    out.reserve(segments.size() + 4);
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (segments[i].kind != ChatSegmentKind::Text) continue;
-        const std::size_t at = segments[i].text.find(code);
-        if (at == std::string::npos) continue;
-
-        ChatSegment& found = segments[i];
-        ChatSegment smiley;
-        smiley.kind = ChatSegmentKind::Smiley;
-        smiley.name = found.name;
-        smiley.colour = found.colour;
-        smiley.text = code;
-        smiley.picture = entry.picture;
-        ChatSegment rest =
-            TextSegment(std::string(code.size(), ' ') + found.text.substr(at + code.size()),
-                        found.name, found.colour);
-
-        if (at == 0) {
-            segments[i] = std::move(smiley);
-        } else {
-            found.text.resize(at);
-            segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(++i), std::move(smiley));
+        ChatSegment& segment = segments[i];
+        std::size_t at = i < first || segment.kind != ChatSegmentKind::Text
+                             ? std::string::npos
+                             : segment.text.find(code);
+        if (at == std::string::npos) {
+            out.push_back(std::move(segment));
+            continue;
         }
-        // The loop's next step lands on the rest, which may hold further occurrences.
-        segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(rest));
+        const std::string_view text = segment.text;
+        std::size_t literal_from = 0;  // the literal text before the next picture
+        bool after_picture = false;
+        while (at != std::string::npos) {
+            if (after_picture || at > 0) {
+                std::string literal = after_picture ? std::string(code.size(), ' ') : std::string();
+                literal += text.substr(literal_from, at - literal_from);
+                out.push_back(TextSegment(std::move(literal), segment.name, segment.colour));
+            }
+            ChatSegment smiley;
+            smiley.kind = ChatSegmentKind::Smiley;
+            smiley.name = segment.name;
+            smiley.colour = segment.colour;
+            smiley.text = code;
+            smiley.picture = entry.picture;
+            out.push_back(std::move(smiley));
+            literal_from = at + code.size();
+            after_picture = true;
+            at = text.find(code, literal_from);
+        }
+        std::string rest(code.size(), ' ');
+        rest += text.substr(literal_from);
+        out.push_back(TextSegment(std::move(rest), segment.name, segment.colour));
     }
+    segments = std::move(out);
 }
 
 }  // namespace
@@ -79,6 +106,10 @@ std::vector<ChatSegment> FormatChatSegments(std::string_view text, const SmileyT
         segments.push_back(
             TextSegment(" " + std::string(text.substr(colon + 1)), false, line_colour));
     }
+    const bool may_hold_code = std::any_of(segments.begin(), segments.end(), [&](const auto& s) {
+        return smileys.MayHoldCode(s.text);
+    });
+    if (!may_hold_code) return segments;
     for (const SmileyEntry& entry : smileys.Entries())
         ReplaceCode(segments, entry);
     return segments;

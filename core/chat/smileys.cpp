@@ -1,5 +1,7 @@
 #include "core/chat/smileys.h"
 
+#include <algorithm>
+
 #include "core/chat/html_escape.h"
 
 namespace hangarnet {
@@ -21,6 +23,10 @@ constexpr std::array<CodeAndFile, kSmileyCount> kTable{{
     {":pofig:", "pofig.gif"},     {":ept:", "eyes.gif"},        {":kruto:", "super.gif"},
     {":gulba:", "friday.gif"},    {":letim:", "wedge.gif"},
 }};
+
+// MayHoldCode looks only at characters with another one after them.
+static_assert(std::all_of(kTable.begin(), kTable.end(),
+                          [](const CodeAndFile& row) { return row.code.size() >= 2; }));
 
 constexpr std::array<std::string_view, 7> kQuickCodes{":)", ";)", ":D", ":P", ":re:", ":(", ":[]"};
 
@@ -55,9 +61,16 @@ SmileyTable SmileyTable::Build(const std::filesystem::path& working_folder) {
         entry.code = row.code;
         entry.picture = folder + std::string(row.file);
         entry.replacement = SmileyTag(entry.picture.str()).substr(0, kSmileyReplacementLimit);
+        table.code_starts_[static_cast<unsigned char>(row.code.front())] = true;
         table.entries_.push_back(std::move(entry));
     }
     return table;
+}
+
+bool SmileyTable::MayHoldCode(std::string_view text) const {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (code_starts_[static_cast<unsigned char>(text[i])]) return true;
+    return false;
 }
 
 std::string_view QuickButtonCode(int tag) {

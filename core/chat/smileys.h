@@ -39,9 +39,13 @@ class SmileyTable {
 
     const std::vector<SmileyEntry>& Entries() const { return entries_; }
     bool Empty() const { return entries_.empty(); }
+    // False when no code can occur in the text (none of their first characters is followed by
+    // another character): most chat lines are settled without searching for each code.
+    bool MayHoldCode(std::string_view text) const;
 
   private:
     std::vector<SmileyEntry> entries_;
+    std::array<bool, 256> code_starts_{};  // the first characters of the codes (all two or more)
 };
 
 // The code a quick smiley button (tag 1 to 7) or a picker picture (tag 1 to 23) appends to the

@@ -253,6 +253,16 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         out += newline;
     }
     // Private also when the file existed with other bits: the settings hold the password.
+    constexpr auto kPrivate =
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    if (file.status == ReadStatus::Ok && out == file.bytes) {
+        // Start-up writes back the values it read: a file that would not change is not
+        // rewritten, only made private. Nothing is lost when that fails.
+        std::error_code ignored;
+        std::filesystem::permissions(path_, kPrivate, std::filesystem::perm_options::replace,
+                                     ignored);
+        return;
+    }
     ReplaceFile(path_, out, 0600, FileMode::Always);
 }
 

@@ -1,89 +1,35 @@
-// Sounds through QSoundEffect. Each file gets one effect, made on its first play and kept, so a
-// sound played again starts at once. play() returns immediately; a missing file and a machine
-// without an audio device only leave the effect silent.
-//
-// Qt 6.4's sample loader waits for the rest of a file that ends early (a cut header, a data
-// chunk longer than the file) and never gives up, and an effect's destructor waits for that
-// loader: one broken sound file would hang the program's exit. So only complete WAVE files are
-// handed to Qt, and should a sound still be loading when the sounds go, the effects are left to
-// the end of the process instead of being waited for.
-
-#include <QSoundEffect>
-#include <QUrl>
-
-#include <cstdint>
-#include <fstream>
-#include <map>
-
 #include "platform/qt/qt_sounds.h"
 
+#include <QCoreApplication>
+#include <QFile>
+
+#include "platform/qt/sound_effects.h"
+
 namespace hangarnet {
-namespace {
 
-std::uint32_t LittleEndian32(const char* bytes) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-    return value;
-}
+QtSounds::QtSounds(std::filesystem::path module)
+    : module_path_(module.empty() ? ModuleBesideProgram() : std::move(module)) {}
 
-// A RIFF WAVE file whose "fmt " chunk and "data" chunk are both there in full.
-bool IsCompleteWave(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size < 12) return false;
-    std::ifstream in(file, std::ios::binary);
-    char header[12];
-    if (!in.read(header, sizeof header) || std::string_view(header, 4) != "RIFF" ||
-        std::string_view(header + 8, 4) != "WAVE")
-        return false;
-    bool format = false;
-    std::uintmax_t at = 12;
-    while (at + 8 <= size) {
-        char chunk[8];
-        if (!in.seekg(static_cast<std::streamoff>(at)) || !in.read(chunk, sizeof chunk))
-            return false;
-        const std::uintmax_t length = LittleEndian32(chunk + 4);
-        const std::string_view id(chunk, 4);
-        if (at + 8 + length > size) return false;
-        if (id == "fmt ") format = length >= 16;
-        if (id == "data") return format;
-        at += 8 + length + (length & 1);  // chunks are padded to even lengths
-    }
-    return false;
-}
-
-}  // namespace
-
-struct QtSounds::Impl {
-    ~Impl() {
-        for (const auto& [file, effect] : effects) {
-            if (effect->status() != QSoundEffect::Loading) continue;
-            for (auto& [name, left] : effects)
-                (void)left.release();
-            return;
-        }
-    }
-
-    std::map<std::filesystem::path, std::unique_ptr<QSoundEffect>> effects;
-};
-
-QtSounds::QtSounds() : impl_(std::make_unique<Impl>()) {}
-
+// The module stays loaded to the end of the process: effects still loading are left to it.
 QtSounds::~QtSounds() = default;
 
+std::filesystem::path QtSounds::ModuleBesideProgram() {
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() +
+           "/hangarnet-sounds.so";
+}
+
 void QtSounds::Play(const std::filesystem::path& file) {
-    auto found = impl_->effects.find(file);
-    if (found == impl_->effects.end()) {
-        // Checked until it is usable, so a sound file put in place later still plays.
-        if (!IsCompleteWave(file)) return;
-        auto effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-        found = impl_->effects.emplace(file, std::move(effect)).first;
+    if (!tried_) {
+        tried_ = true;
+        module_.setFileName(QFile::decodeName(module_path_.c_str()));
+        const auto make = reinterpret_cast<MakeSoundEffects>(module_.resolve(kMakeSoundEffects));
+        if (make) {
+            effects_.reset(make());
+        } else {
+            qWarning("No sounds: %s", qPrintable(module_.errorString()));
+        }
     }
-    // A sound still playing starts over, as a new asynchronous play replaces the old one.
-    found->second->stop();
-    found->second->play();
+    if (effects_) effects_->Play(file);
 }
 
 }  // namespace hangarnet

@@ -18,6 +18,7 @@ constexpr int kMarginRight = 10;
 constexpr int kMarginTop = 19;
 constexpr int kMarginBottom = 15;
 constexpr int kCachedLayouts = 400;
+constexpr int kSyncIntervalMs = 25;  // at most 40 repaints a second while lines pour in
 
 // The page's scroll bar colours: face #444444, track #333333, white arrows.
 void PaintScrollBarDark(QScrollBar* bar) {
@@ -35,13 +36,24 @@ void PaintScrollBarDark(QScrollBar* bar) {
     }
     bar->setPalette(palette);
 }
+
+// The chat's font, set to need no shaping across characters, so that a line's width is the sum
+// of its characters' advances.
+QFont ChatFont() {
+    QFont font = SerifFont(13, false, false);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
 }  // namespace
 
 ChatView::ChatView(QWidget* parent, ChatTextConverter convert)
     : QAbstractScrollArea(parent),
       convert_(std::move(convert)),
-      font_(SerifFont(13, false, false)),
-      layouts_(kCachedLayouts) {
+      font_(ChatFont()),
+      widths_(font_),
+      layouts_(kCachedLayouts),
+      sync_(kSyncIntervalMs, [this] { Sync(); }) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -50,6 +62,7 @@ ChatView::ChatView(QWidget* parent, ChatTextConverter convert)
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
+    verticalScrollBar()->setSingleStep(widths_.Metrics().height());
     connect(&pictures_, &ChatPictures::frameChanged, this, [this](const QString& path) {
         if (painted_pictures_.count(path)) viewport()->update();
     });
@@ -77,22 +90,37 @@ int ChatView::ContentWidth() const {
 const ChatPieceLayout& ChatView::LayoutOf(const ChatPiece& piece) {
     if (ChatPieceLayout* cached = layouts_.object(&piece)) return *cached;
     auto* layout =
-        new ChatPieceLayout(LayoutChatPiece(piece, ContentWidth(), font_, pictures_, convert_));
+        new ChatPieceLayout(LayoutChatPiece(piece, ContentWidth(), widths_, pictures_, convert_));
     layouts_.insert(&piece, layout);
     return *layout;
 }
 
+int ChatView::HeightOf(const ChatPiece& piece) {
+    if (const ChatPieceLayout* cached = layouts_.object(&piece)) return cached->height;
+    return ChatPieceHeight(piece, ContentWidth(), widths_, pictures_, convert_);
+}
+
 void ChatView::PieceAdded(const ChatPiece& piece) {
-    const int height = LayoutOf(piece).height;
+    const int height = HeightOf(piece);
     pieces_.push_back(&piece);
     bottoms_.push_back((bottoms_.empty() ? 0 : bottoms_.back()) + height);
-    QScrollBar* bar = verticalScrollBar();
-    const int value = bar->value();
-    UpdateScrollRange();
     // A reader scrolled down into the history keeps the lines in view; at the top the new line
     // shows.
-    if (value > 0) bar->setValue(value + height);
-    viewport()->update();
+    if (verticalScrollBar()->value() > 0) pending_shift_ += height;
+    sync_.Request();
+}
+
+void ChatView::OldestLeaving(std::size_t count) {
+    count = std::min(count, pieces_.size());
+    if (count == 0) return;
+    for (std::size_t i = 0; i < count; ++i)
+        layouts_.remove(pieces_[i]);  // the address may soon hold a new piece
+    const std::int64_t gone = bottoms_[count - 1];
+    pieces_.erase(pieces_.begin(), pieces_.begin() + static_cast<std::ptrdiff_t>(count));
+    bottoms_.erase(bottoms_.begin(), bottoms_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::int64_t& bottom : bottoms_)
+        bottom -= gone;
+    sync_.Request();
 }
 
 void ChatView::Cleared() {
@@ -100,9 +128,25 @@ void ChatView::Cleared() {
     bottoms_.clear();
     layouts_.clear();
     painted_pictures_.clear();
+    pending_shift_ = 0;
     UpdateScrollRange();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+}
+
+void ChatView::Sync() {
+    const std::int64_t scroll = Scroll();
+    pending_shift_ = 0;
+    UpdateScrollRange();
+    QScrollBar* bar = verticalScrollBar();
+    if (bar->value() != scroll)
+        bar->setValue(static_cast<int>(std::min<std::int64_t>(scroll, INT32_MAX)));
+    viewport()->update();
+}
+
+std::int64_t ChatView::Scroll() const {
+    const int value = verticalScrollBar()->value();
+    return value > 0 ? value + pending_shift_ : 0;
 }
 
 std::int64_t ChatView::ContentHeight() const {
@@ -114,7 +158,6 @@ void ChatView::UpdateScrollRange() {
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, static_cast<int>(std::clamp<std::int64_t>(range, 0, INT32_MAX)));
     bar->setPageStep(viewport()->height());
-    bar->setSingleStep(QFontMetrics(font_).height());
 }
 
 std::int64_t ChatView::TopOf(std::size_t index) const {
@@ -134,7 +177,7 @@ void ChatView::paintEvent(QPaintEvent* event) {
     painted_pictures_.clear();
     if (pieces_.empty()) return;
     painter.setFont(font_);
-    const std::int64_t scroll = verticalScrollBar()->value();
+    const std::int64_t scroll = Scroll();
     const std::int64_t first_y = scroll + event->rect().top() - kMarginTop;
     const std::int64_t last_y = scroll + event->rect().bottom() - kMarginTop;
     if (last_y < 0 || first_y >= bottoms_.back()) return;
@@ -143,16 +186,22 @@ void ChatView::paintEvent(QPaintEvent* event) {
         const std::int64_t top = TopOf(index);
         if (top > last_y) break;
         const ChatPieceLayout& layout = LayoutOf(*pieces_[index]);
-        const QPoint origin(kMarginLeft, static_cast<int>(top + kMarginTop - scroll));
-        for (const ChatRun& run : layout.runs) {
-            const QRect box = run.box.translated(origin);
-            if (run.picture.isEmpty()) {
-                painter.setPen(run.colour);
-                painter.drawText(QPoint(box.x(), origin.y() + run.baseline), run.text);
+        const int origin_y = static_cast<int>(top + kMarginTop - scroll);
+        // Only the rows inside the painted area: a very long line costs its visible part.
+        const int from_row = static_cast<int>(std::max<std::int64_t>(0, first_y - top));
+        auto run = std::partition_point(layout.runs.begin(), layout.runs.end(),
+                                        [&](const ChatRun& r) { return r.row_bottom <= from_row; });
+        for (; run != layout.runs.end() && top + run->row_top <= last_y; ++run) {
+            if (run->picture.isNull()) {
+                painter.setPen(QColor::fromRgb(run->colour));
+                painter.drawText(
+                    QPointF(kMarginLeft + run->x, origin_y + run->baseline),
+                    QString::fromRawData(layout.text.constData() + run->from, run->length));
                 continue;
             }
-            painted_pictures_.insert(run.picture);
-            const QPixmap frame = pictures_.Frame(run.picture);
+            const QRect box = run->PictureBox().translated(kMarginLeft, origin_y);
+            painted_pictures_.insert(run->picture);
+            const QPixmap frame = pictures_.Frame(run->picture);
             if (frame.isNull()) {
                 painter.setPen(QColor(128, 128, 128));
                 painter.drawRect(box.adjusted(0, 0, -1, -1));
@@ -167,7 +216,7 @@ void ChatView::paintEvent(QPaintEvent* event) {
 
 const ChatPiece* ChatView::PieceAt(QPoint viewport_point) const {
     if (pieces_.empty()) return nullptr;
-    const std::int64_t y = verticalScrollBar()->value() + viewport_point.y() - kMarginTop;
+    const std::int64_t y = Scroll() + viewport_point.y() - kMarginTop;
     if (y < 0 || y >= bottoms_.back()) return nullptr;
     return pieces_[IndexAt(y)];
 }
@@ -175,11 +224,9 @@ const ChatPiece* ChatView::PieceAt(QPoint viewport_point) const {
 QString ChatView::LinkAt(QPoint viewport_point) {
     const ChatPiece* piece = PieceAt(viewport_point);
     if (!piece || piece->link.empty()) return {};
-    const std::size_t index =
-        IndexAt(verticalScrollBar()->value() + viewport_point.y() - kMarginTop);
+    const std::size_t index = IndexAt(Scroll() + viewport_point.y() - kMarginTop);
     const ChatPieceLayout& layout = LayoutOf(*piece);
-    const QPoint origin(kMarginLeft,
-                        static_cast<int>(TopOf(index) + kMarginTop - verticalScrollBar()->value()));
+    const QPoint origin(kMarginLeft, static_cast<int>(TopOf(index) + kMarginTop - Scroll()));
     return layout.link_box.translated(origin).contains(viewport_point) ? layout.link : QString();
 }
 
@@ -207,7 +254,7 @@ void ChatView::Relayout() {
     layouts_.clear();
     std::int64_t total = 0;
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        total += LayoutOf(*pieces_[i]).height;
+        total += HeightOf(*pieces_[i]);
         bottoms_[i] = total;
     }
 }

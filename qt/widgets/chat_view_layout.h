@@ -3,14 +3,25 @@
 // colours with the smiley pictures inline on the baseline, blanks collapsed as in HTML, wrapped
 // at blanks to the view's width (a word wider than the view is cut); a picture piece centred on
 // a line of its own. Pictures come from local files; animated GIFs play.
+//
+// Text is measured character by character from a table of the font's advances, filled as
+// characters are first seen, so a line costs a few lookups per character rather than a text
+// shaping per word; the view's font is set to need no shaping across characters (no kerning,
+// no ligatures), so the sum of the advances is what painting covers. Measuring a piece's height
+// makes no runs; the runs are made only for pieces that get painted, and each run knows its row,
+// so a painter draws only the rows it shows, however long the line.
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QObject>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,22 +62,54 @@ class ChatPictures : public QObject {
     std::map<QString, Picture> pictures_;
 };
 
+// The advances of one font's characters, measured once each.
+class ChatTextWidths {
+  public:
+    explicit ChatTextWidths(const QFont& font);
+
+    // The advance of the character at i (a surrogate pair counts as one; *units says how many
+    // UTF-16 units it took).
+    qreal At(QStringView text, qsizetype i, qsizetype* units);
+    qreal Of(QStringView text);
+    const QFontMetrics& Metrics() const { return metrics_; }
+
+  private:
+    QFontMetricsF metrics_f_;
+    QFontMetrics metrics_;
+    std::array<float, 0x500> common_;  // Latin, Greek, Cyrillic; negative: not measured yet
+    QHash<char32_t, float> others_;
+};
+
 struct ChatRun {
-    QRect box;         // relative to the piece's top-left corner
-    int baseline = 0;  // text runs: y of the baseline
-    QString text;      // text runs
-    QColor colour;
-    QString picture;  // picture runs: the file
+    float x = 0;  // left edge, relative to the piece
+    float width = 0;
+    int row_top = 0;  // the row the run is on; runs come in row order
+    int row_bottom = 0;
+    int baseline = 0;
+    qsizetype from = 0;  // text runs: the characters of ChatPieceLayout::text
+    qsizetype length = 0;
+    QRgb colour = 0;
+    QString picture;  // picture runs: the file, painted with its bottom on the baseline
+    int picture_height = 0;
+
+    QRect PictureBox() const {
+        return QRect(static_cast<int>(x), baseline - picture_height, static_cast<int>(width),
+                     picture_height);
+    }
 };
 
 struct ChatPieceLayout {
     int height = 0;
+    QString text;  // the line's text with blanks collapsed; text runs point into it
     std::vector<ChatRun> runs;
     QString link;  // a linked picture: where a click on it goes
     QRect link_box;
 };
 
-ChatPieceLayout LayoutChatPiece(const ChatPiece& piece, int width, const QFont& font,
+ChatPieceLayout LayoutChatPiece(const ChatPiece& piece, int width, ChatTextWidths& widths,
                                 ChatPictures& pictures, const ChatTextConverter& convert);
+// The height LayoutChatPiece would give, without making its runs.
+int ChatPieceHeight(const ChatPiece& piece, int width, ChatTextWidths& widths,
+                    ChatPictures& pictures, const ChatTextConverter& convert);
 
 }  // namespace hangarnet

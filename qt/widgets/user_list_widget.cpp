@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "core/lobby/lobby_state.h"
 #include "core/lobby/user_list.h"
@@ -33,7 +35,32 @@ void UserListWidget::FollowSelection() {
     update();
 }
 
+std::size_t UserListWidget::ShownContent() const {
+    // A hash of everything paintEvent draws from the lobby's state.
+    std::size_t hash = std::hash<int>()(top_row_ * 131 + selection_.SelectedRow()) ^ hasFocus();
+    const auto mix = [&hash](std::size_t value) {
+        hash ^= value + 0x9E3779B9 + (hash << 6) + (hash >> 2);
+    };
+    for (int y = 0, row = top_row_; y < height() && row < kUserListRows;
+         y += kUserRowHeight, ++row) {
+        const RosterEntry* entry = lobby_.roster().Entry(row);
+        if (!entry) {
+            mix(0);
+            continue;
+        }
+        mix(std::hash<std::string_view>()(entry->Nick));
+        const StateLabel label = LabelOfState(*entry);
+        mix(std::hash<std::string_view>()(label.text) + label.host_colour);
+    }
+    return hash;
+}
+
+void UserListWidget::RepaintIfChanged() {
+    if (ShownContent() != painted_content_) update();
+}
+
 void UserListWidget::paintEvent(QPaintEvent*) {
+    painted_content_ = ShownContent();
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     for (int y = 0, row = top_row_; y < height() && row < kUserListRows; y += kUserRowHeight, ++row)

@@ -3,8 +3,12 @@
 // roster entry r in row r. The selected row is the core's; only the left button moves it (to the
 // row under the pointer when it goes down), the keys move it too, and any button's release is
 // reported so the core can open the user menu. The list scrolls to keep the selection in view.
+// The core asks for a repaint after every read from the lobby; the list repaints only when what
+// it shows has changed, so a flood of chat lines costs it nothing.
 
 #include <QWidget>
+
+#include <cstddef>
 
 namespace hangarnet {
 
@@ -26,6 +30,8 @@ class UserListWidget : public QWidget {
     int RowAt(int y) const { return top_row_ + y / kUserRowHeight; }
     // Scrolls so that the selected row is fully visible, then repaints.
     void FollowSelection();
+    // Repaints when the rows shown, their texts or the selection differ from the last paint.
+    void RepaintIfChanged();
 
   Q_SIGNALS:
     void rowClicked(int row);  // a left press on a row, or a key that moved the selection
@@ -43,12 +49,14 @@ class UserListWidget : public QWidget {
   private:
     int FullyVisibleRows() const { return height() / kUserRowHeight; }
     void PaintRow(QPainter& painter, int row, int y);
+    std::size_t ShownContent() const;
 
     const LobbyState& lobby_;
     const UserList& selection_;
     const Skin& skin_;
     const CodePageText& text_;
     int top_row_ = 0;
+    std::size_t painted_content_ = 0;
 };
 
 }  // namespace hangarnet

@@ -33,6 +33,7 @@ constexpr int kClientWidth = 221;
 constexpr int kClientHeight = 182;
 const QColor kPickerGrey(0x55, 0x55, 0x55);
 const char* const kTagProperty = "tag";
+const char* const kFileProperty = "file";
 
 }  // namespace
 
@@ -61,12 +62,7 @@ SmileyPicker::SmileyPicker(Chat& chat, const std::filesystem::path& picture_fold
         picture->setGeometry(place.left, place.top, place.width, place.height);
         picture->setAlignment(Qt::AlignCenter);
         picture->setCursor(Qt::PointingHandCursor);
-        // A missing picture leaves an empty control that still inserts its code.
-        auto* movie =
-            new QMovie(QString::fromStdString((folder / place.file).string()), {}, picture);
-        movie->setCacheMode(QMovie::CacheAll);
-        picture->setMovie(movie);
-        movie->jumpToFrame(0);
+        picture->setProperty(kFileProperty, QString::fromStdString((folder / place.file).string()));
         picture->installEventFilter(this);
         pictures_[static_cast<std::size_t>(tag - 1)] = picture;
     }
@@ -93,7 +89,19 @@ int SmileyPicker::ExecModal() {
     return exec();
 }
 
+void SmileyPicker::LoadPictures() {
+    for (QLabel* picture : pictures_) {
+        if (picture->movie()) continue;
+        // A missing picture leaves an empty control that still inserts its code.
+        auto* movie = new QMovie(picture->property(kFileProperty).toString(), {}, picture);
+        movie->setCacheMode(QMovie::CacheAll);
+        picture->setMovie(movie);
+        movie->jumpToFrame(0);
+    }
+}
+
 void SmileyPicker::showEvent(QShowEvent* event) {
+    LoadPictures();
     for (QLabel* picture : pictures_)
         if (picture->movie()->isValid()) picture->movie()->start();
     QDialog::showEvent(event);
@@ -101,7 +109,7 @@ void SmileyPicker::showEvent(QShowEvent* event) {
 
 void SmileyPicker::hideEvent(QHideEvent* event) {
     for (QLabel* picture : pictures_)
-        picture->movie()->setPaused(true);
+        if (picture->movie()) picture->movie()->setPaused(true);
     QDialog::hideEvent(event);
 }
 

@@ -43,6 +43,8 @@ class SmileyPicker : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The pictures load when the picker first shows, not with the program.
+    void LoadPictures();
     void PictureClick(int tag);
 
     Chat& chat_;

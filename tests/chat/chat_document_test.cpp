@@ -82,6 +82,9 @@ class RecordingListener : public ChatListener {
         events.push_back("add " + PieceHtml(piece));
     }
     void Cleared() override { events.push_back("clear"); }
+    void OldestLeaving(std::size_t count) override {
+        events.push_back("leaving " + std::to_string(count));
+    }
     std::vector<std::string> events;
 };
 
@@ -182,6 +185,99 @@ TEST_F(ChatArchiveTest, FailuresAreReportedAndLoseNothing) {
     ASSERT_TRUE(blocked.has_value());
     EXPECT_EQ(*blocked,
               "Unable to write to " + (file / "log" / "old.htm").string() + ": Not a directory");
+    EXPECT_EQ(Read(file), "plain");
+}
+
+// The numbers of the lines "n<number>" in an archive's text, in the order they stand.
+std::vector<int> LineNumbers(const std::string& text) {
+    std::vector<int> numbers;
+    for (std::size_t at = text.find("> n"); at != std::string::npos; at = text.find("> n", at + 1))
+        numbers.push_back(std::atoi(text.c_str() + at + 3));
+    return numbers;
+}
+
+std::vector<int> Descending(int from, int to) {  // from, from - 1, ..., to
+    std::vector<int> numbers;
+    for (int n = from; n >= to; --n)
+        numbers.push_back(n);
+    return numbers;
+}
+
+TEST_F(ChatArchiveTest, LinesLeavingMemoryAreFiledAtOnceAndClosingFilesTheRest) {
+    const fs::path archive = dir_ / "old.htm";
+    Write(archive, "earlier run\r\n");
+    ChatDocument doc;
+    RecordingListener view;
+    doc.SetListener(&view);
+    doc.SetArchive(archive);
+    const int first_filing = static_cast<int>(kChatLinesKept + kChatLinesFiledTogether);
+    for (int n = 0; n < first_filing - 1; ++n)
+        doc.AppendToChatColor("n" + std::to_string(n), 255);
+    EXPECT_EQ(Read(archive), "earlier run\r\n");
+    doc.AppendToChatColor("n" + std::to_string(first_filing - 1), 255);
+
+    // The oldest block left memory, told to the view first, and is in front of the earlier run.
+    EXPECT_EQ(doc.Size(), kChatLinesKept);
+    EXPECT_EQ(view.events.back(), "leaving " + std::to_string(kChatLinesFiledTogether));
+    EXPECT_EQ(doc.Piece(doc.Size() - 1).text, "n" + std::to_string(kChatLinesFiledTogether));
+    const std::string filed = Read(archive);
+    EXPECT_EQ(LineNumbers(filed), Descending(static_cast<int>(kChatLinesFiledTogether) - 1, 0));
+    EXPECT_EQ(filed.rfind(kHeader.substr(0, 20), 0), 0u);
+    const std::string end = "</BODY>\r\nearlier run\r\n";
+    EXPECT_EQ(filed.substr(filed.size() - end.size()), end);
+
+    const int total = first_filing + 7;
+    for (int n = first_filing; n < total; ++n)
+        doc.AppendToChatColor("n" + std::to_string(n), 255);
+    EXPECT_EQ(doc.ShutDown(archive), std::nullopt);
+    EXPECT_EQ(LineNumbers(Read(archive)), Descending(total - 1, 0)) << "every line, newest first";
+}
+
+TEST_F(ChatArchiveTest, FullPartMovesAsideUnderTheNextNumber) {
+    const fs::path archive = dir_ / "old.htm";
+    const std::string full(kArchivePartBytes, 'x');
+    Write(archive, full);
+    Write(dir_ / "old.1.htm", "one");
+    Write(dir_ / "old.7.htm", "seven");
+    Write(dir_ / "old.07.htm", "not a part");
+    Write(dir_ / "old.x.htm", "not a part");
+    ChatDocument doc;
+    doc.AppendToChatColor("n1", 255);
+    EXPECT_EQ(doc.ShutDown(archive), std::nullopt);
+    EXPECT_EQ(Read(dir_ / "old.8.htm"), full) << "moved whole, not rewritten";
+    EXPECT_EQ(Read(archive), doc.ArchiveRecord());
+    EXPECT_EQ(ChatArchive(archive).Parts(),
+              (std::vector<fs::path>{archive, dir_ / "old.8.htm", dir_ / "old.7.htm",
+                                     dir_ / "old.1.htm"}));
+    // A part under the size takes the next record in front.
+    EXPECT_EQ(doc.ShutDown(archive), std::nullopt);
+    EXPECT_EQ(Read(archive), doc.ArchiveRecord() + doc.ArchiveRecord());
+    EXPECT_FALSE(fs::exists(dir_ / "old.9.htm"));
+}
+
+TEST_F(ChatArchiveTest, ArchiveThatCannotBeWrittenHoldsLinesUpToALimitThenSaysHowManyWent) {
+    const fs::path file = dir_ / "file";
+    Write(file, "plain");
+    ChatDocument doc;
+    doc.SetArchive(file / "old.htm");  // a file where a folder must be
+    const std::size_t first_filing = kChatLinesKept + kChatLinesFiledTogether;
+    std::vector<std::string> errors;
+    for (std::size_t n = 0; n < kChatLinesHeldAtMost; ++n) {
+        try {
+            doc.AppendToChatColor("n" + std::to_string(n), 255);
+        } catch (const std::exception& e) {
+            errors.push_back(std::to_string(n + 1) + ": " + e.what());
+        }
+    }
+    // One try per block; the lines wait in memory until the limit, then the oldest go.
+    const std::string unable = "Unable to write to " + (file / "old.htm").string();
+    ASSERT_EQ(errors.size(), (kChatLinesHeldAtMost - first_filing) / kChatLinesFiledTogether + 1);
+    EXPECT_EQ(errors.front(), std::to_string(first_filing) + ": " + unable);
+    EXPECT_EQ(errors.back(), std::to_string(kChatLinesHeldAtMost) + ": " + unable + " (" +
+                                 std::to_string(kChatLinesHeldAtMost - kChatLinesKept) +
+                                 " chat lines could not be archived)");
+    EXPECT_EQ(doc.Size(), kChatLinesKept);
+    EXPECT_EQ(doc.Piece(0).text, "n" + std::to_string(kChatLinesHeldAtMost - 1));
     EXPECT_EQ(Read(file), "plain");
 }
 

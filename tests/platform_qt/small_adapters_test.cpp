@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <fstream>
+#include <string>
+
 #include "platform/posix/wine_file_locator.h"
 #include "platform/qt/close_signals.h"
 #include "platform/qt/code_page_text.h"
@@ -36,6 +39,9 @@ TEST(CodePageText, ConvertsBothWaysWithClearStandIns) {
     EXPECT_EQ(cyrillic.FromQString(QString::fromUtf8("a中z")), "a?z") << "a character it lacks";
 
     EXPECT_EQ(CodePageText(1252).ToQString("caf\xE9"), QString::fromUtf8("café"));
+    // Code pages of more than one byte per character are not taken byte by byte.
+    EXPECT_EQ(CodePageText(65001).ToQString("caf\xC3\xA9"), QString::fromUtf8("café"));
+    EXPECT_EQ(CodePageText(932).ToQString("\x82\xA0 \x93\xFA"), QString::fromUtf8("あ 日"));
     EXPECT_EQ(CodePageText(99999).FromQString(QString::fromUtf8("Привет")),
               "\xCF\xF0\xE8\xE2\xE5\xF2")
         << "an unknown code page falls back to 1251";
@@ -120,8 +126,17 @@ std::string SilentWave() {
            le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
 }
 
+bool MultimediaLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libQt6Multimedia") != std::string::npos) return true;
+    return false;
+}
+
 // With or without an audio device, whatever the files hold: every play returns at once, the
 // event loop goes on, and the sounds go without waiting (Qt's loader stalls on files cut short).
+// Qt Multimedia loads with the first sound, not before.
 TEST(QtSounds, PlayingAndClosingNeverWait) {
     TempFolder temp;
     const std::string wave = SilentWave();
@@ -136,13 +151,15 @@ TEST(QtSounds, PlayingAndClosingNeverWait) {
     QElapsedTimer elapsed;
     elapsed.start();
     {
-        QtSounds sounds;
+        QtSounds sounds(HANGARNET_SOUND_MODULE);
+        EXPECT_FALSE(MultimediaLoaded());
         for (int round = 0; round < 3; ++round)
             for (const auto& file : files)
                 sounds.Play(file);
         bool ticked = false;
         QTimer::singleShot(100, [&] { ticked = true; });
         EXPECT_TRUE(WaitUntil([&] { return ticked; }, 3000));
+        EXPECT_TRUE(MultimediaLoaded());
     }
     EXPECT_LT(elapsed.elapsed(), 5000) << "a hang would never end at all";
 }

@@ -130,6 +130,19 @@ TEST_F(IniFileTest, WriteChangesOnlyThatKeysLine) {
     EXPECT_EQ(ini.ReadInteger("System", "Port", 0), 61000);
 }
 
+TEST_F(IniFileTest, ValueAlreadyThereLeavesTheFileUntouched) {
+    Write(path(), kHandWritten);
+    struct stat before {};
+    ASSERT_EQ(::stat(path().c_str(), &before), 0);
+    IniFile ini(path());
+    ini.WriteString("System", "Nick", "  Ace  ");  // as start-up writes back what it read
+    ini.WriteString("Other", "Host", "other.example.net");
+    struct stat after {};
+    ASSERT_EQ(::stat(path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+    EXPECT_EQ(Read(path()), kHandWritten);
+}
+
 TEST_F(IniFileTest, NewLinesFollowTheFilesLineEndings) {
     Write(path(), "[A]\nx=1");  // LF only, no final line ending
     IniFile ini(path());

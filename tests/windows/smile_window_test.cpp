@@ -31,6 +31,8 @@ TEST_F(SmileWindowTest, ClicksAppendCodesInARowAndThePickerStaysOpen) {
 }
 
 TEST_F(SmileWindowTest, EveryPictureLoadsAtItsControlsSizeAndInsertsItsOwnCode) {
+    EXPECT_EQ(h.smiles.Picture(1)->movie(), nullptr) << "loaded when the picker first shows";
+    h.smiles.show();
     for (int tag = 1; tag <= static_cast<int>(kSmileyCount); ++tag) {
         SCOPED_TRACE(tag);
         QLabel* picture = h.smiles.Picture(tag);
@@ -44,6 +46,7 @@ TEST_F(SmileWindowTest, EveryPictureLoadsAtItsControlsSizeAndInsertsItsOwnCode) 
         QTest::mouseClick(picture, Qt::LeftButton);
         EXPECT_EQ(h.client.chat().Input(), PickerCode(tag));
     }
+    h.smiles.hide();
 }
 
 }  // namespace
