@@ -270,7 +270,8 @@ TEST_F(ChatArchiveTest, ArchiveThatCannotBeWrittenHoldsLinesUpToALimitThenSaysHo
         }
     }
     // One try per block; the lines wait in memory until the limit, then the oldest go.
-    const std::string unable = "Unable to write to " + (file / "old.htm").string();
+    const std::string unable =
+        "Unable to write to " + (file / "old.htm").string() + ": Not a directory";
     ASSERT_EQ(errors.size(), (kChatLinesHeldAtMost - first_filing) / kChatLinesFiledTogether + 1);
     EXPECT_EQ(errors.front(), std::to_string(first_filing) + ": " + unable);
     EXPECT_EQ(errors.back(), std::to_string(kChatLinesHeldAtMost) + ": " + unable + " (" +

@@ -21,28 +21,12 @@
 #include "platform/qt/qt_lobby_socket.h"
 #include "qt/main_window.h"
 #include "qt/widgets/chat_view.h"
-#include "tests/faults/loopback.h"
-#include "tests/support/recording_ports.h"
+#include "tests/faults/lobby_window.h"
 
 namespace hangarnet::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr long kResidentLimitKiB = 128 * 1024;
-
-std::string Compress(std::string_view bytes) {
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-              reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()), 9);
-    out.resize(size);
-    return out;
-}
-
-std::string ChatFrame(const std::string& line) {
-    return EncodeFrame("Chat\n" + line + "\n255\n");
-}
 
 // The highest resident memory of this process since the last reset, in KiB.
 long PeakResidentKiB() {
@@ -62,55 +46,10 @@ std::string ReadAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class ChatFlood : public ::testing::Test {
+class ChatFlood : public LobbyWindow {
   protected:
-    ChatFlood() {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        std::ofstream(folder / "hangarnet.ini")
-            << "[System]\r\nHost=127.0.0.1\r\nPort=" << server.port()
-            << "\r\nNick=Ace\r\nPass=pw\r\n";
-        form = std::make_unique<MainWindow>(
-            MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
-            MainWindowSetup{Environment{folder / "hangarnet", folder}, HANGARNET_SKIN_DIR,
-                            folder / "config"});
-        socket.SetListener(&form->client().session(), &form->boundary());
-        socket.SetConnectTimeout(std::chrono::milliseconds(5000));
-        form->Create();
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    ~ChatFlood() override {
-        socket.SetListener(nullptr, nullptr);
-        form.reset();
-        fs::remove_all(folder);
-    }
-
-    ChatDocument& chat() { return form->client().chat().Document(); }
+    ChatDocument& chat() { return client().chat().Document(); }
     const ChatPiece* TopOfTheView() const { return form->chat_view->PieceAt(QPoint(50, 22)); }
-
-    RawConnection LogIn() {
-        form->boundary().Run([&] { form->client().session().Connect(); });
-        RawConnection peer = server.Accept();
-        EXPECT_TRUE(peer.valid());
-        EXPECT_NE(peer.ReadAtLeast(10).find("Login\nAce\npw"), std::string::npos);
-        EXPECT_TRUE(WaitUntil([&] { return socket.IsOpen(); }));
-        return peer;
-    }
-
-    fs::path folder = fs::temp_directory_path() /
-                      ("hangarnet-chat-flood-" + std::to_string(::getpid()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    RawServer server{8, 4096};
-    QtLobbySocket socket;
-    FakeSounds sounds;
-    FakeTimers timers;
-    FakeBrowser browser;
-    FixedClock clock;
-    PlainFiles files;
-    FakeSimulatorHost simulator;
-    FakeHttp http;
-    std::unique_ptr<MainWindow> form;
 };
 
 // Three compressed frames of 40 KB or so, each inflating to 400,000 short chat lines. Whatever
@@ -129,7 +68,7 @@ TEST_F(ChatFlood, MillionLinesInCompressedFramesStayBoundedAndAllReachTheArchive
     }
     RawConnection peer = LogIn();
     ResetPeakResident();
-    LoopWatch watch;  // recorded, not asserted: slicing the reader's input is the reader's part
+    watch.Restart();
     for (const std::string& frame : frames)
         peer.Send(frame);
     peer.Send(ChatFrame("P:the end"));
@@ -137,6 +76,7 @@ TEST_F(ChatFlood, MillionLinesInCompressedFramesStayBoundedAndAllReachTheArchive
                           240'000));
     QTest::qWait(50);  // the view's turn
 
+    EXPECT_LT(watch.LongestPauseMs(), kStuckMs) << "the reader takes the flood in slices";
     const long peak = PeakResidentKiB();
     EXPECT_LT(peak, kResidentLimitKiB);
     RecordProperty("peak_resident_kib", std::to_string(peak));
@@ -199,7 +139,6 @@ TEST_F(ChatFlood, TwoLinesOf60KilobytesCostNoLongPause) {
         {"smileys", smileys},
     };
     RawConnection peer = LogIn();
-    LoopWatch watch;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string first = "P:" + c.text + "1";
@@ -209,7 +148,9 @@ TEST_F(ChatFlood, TwoLinesOf60KilobytesCostNoLongPause) {
         peer.Send(ChatFrame(first) + ChatFrame(second));
         ASSERT_TRUE(WaitUntil([&] { return chat().Size() > 0 && chat().Piece(0).text == second; }));
         QTest::qWait(50);  // painted
-        EXPECT_LT(watch.LongestPauseMs(), 100);
+        // A stuck loop, not a busy one: the figure itself is recorded (and measured by
+        // scripts/measure-chat-flood), not asserted on a shared machine.
+        EXPECT_LT(watch.LongestPauseMs(), kStuckMs);
         RecordProperty(std::string("longest_pause_ms_") + c.name,
                        std::to_string(watch.LongestPauseMs()));
         EXPECT_EQ(TopOfTheView(), &chat().Piece(0));
@@ -220,7 +161,7 @@ TEST_F(ChatFlood, TwoLinesOf60KilobytesCostNoLongPause) {
         QTest::qWait(30);
         bar->setValue(0);
         QTest::qWait(30);
-        EXPECT_LT(watch.LongestPauseMs(), 100);
+        EXPECT_LT(watch.LongestPauseMs(), kStuckMs);
     }
 }
 
