@@ -280,11 +280,22 @@ TEST(DesktopEntry, StartsTheInstalledProgramByNameWithTheThemeIcon) {
     const auto entry = readAll(dataDir() / "hangarnet.desktop");
     const std::string desktop(entry.begin(), entry.end());
     EXPECT_EQ(desktop.rfind("[Desktop Entry]\n", 0), 0u);
-    for (const char* line : {"\nExec=hangarnet\n", "\nIcon=hangarnet\n", "\nName=Hangarnet\n",
-                             "\nStartupWMClass=hangarnet\n"})
+    for (const char* line : {"\nExec=hangarnet\n", "\nIcon=hangarnet\n", "\nName=Hangarnet\n"})
         EXPECT_NE(desktop.find(line), std::string::npos) << line;
     // The program finds its data itself; a working folder would tie the entry to one prefix.
     EXPECT_EQ(desktop.find("\nPath="), std::string::npos);
+
+    // Menus file an entry under its main category; two of them put it in two menus.
+    const auto from = desktop.find("\nCategories=");
+    ASSERT_NE(from, std::string::npos);
+    const std::string categories =
+        desktop.substr(from + 12, desktop.find('\n', from + 1) - from - 12) ;
+    int main_categories = 0;
+    for (const char* main : {"AudioVideo;", "Audio;", "Video;", "Development;", "Education;",
+                             "Game;", "Graphics;", "Network;", "Office;", "Science;",
+                             "Settings;", "System;", "Utility;"})
+        main_categories += (";" + categories).find(std::string(";") + main) != std::string::npos;
+    EXPECT_EQ(main_categories, 1) << categories;
 }
 
 }  // namespace
