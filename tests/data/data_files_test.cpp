@@ -289,11 +289,11 @@ TEST(DesktopEntry, StartsTheInstalledProgramByNameWithTheThemeIcon) {
     const auto from = desktop.find("\nCategories=");
     ASSERT_NE(from, std::string::npos);
     const std::string categories =
-        desktop.substr(from + 12, desktop.find('\n', from + 1) - from - 12) ;
+        desktop.substr(from + 12, desktop.find('\n', from + 1) - from - 12);
     int main_categories = 0;
-    for (const char* main : {"AudioVideo;", "Audio;", "Video;", "Development;", "Education;",
-                             "Game;", "Graphics;", "Network;", "Office;", "Science;",
-                             "Settings;", "System;", "Utility;"})
+    for (const char* main :
+         {"AudioVideo;", "Audio;", "Video;", "Development;", "Education;", "Game;", "Graphics;",
+          "Network;", "Office;", "Science;", "Settings;", "System;", "Utility;"})
         main_categories += (";" + categories).find(std::string(";") + main) != std::string::npos;
     EXPECT_EQ(main_categories, 1) << categories;
 }
