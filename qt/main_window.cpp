@@ -88,7 +88,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, const QCo
 
 int CodePageOf(const Environment& environment) {
     try {
-        return Settings(SettingsPathFor(environment.executable)).CodePage();
+        return Settings(environment.places.settings_file).CodePage();
     } catch (const std::exception&) {
         return system_default::kCodePage;
     }

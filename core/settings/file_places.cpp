@@ -138,4 +138,22 @@ std::optional<std::string> CreateUserFolders(const FilePlaces& places) {
     return std::nullopt;
 }
 
+PreparedPlaces PreparePlaces(const fs::path& executable) {
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    PreparedPlaces prepared{
+        PlaceFiles({executable, current, ProbeProgramFolder(executable), ReadUserEnvironment()}),
+        {}};
+    const FilePlaces& places = prepared.places;
+    if (!places.note.empty()) prepared.problems.push_back(places.note);
+    if (const auto failed = CreateUserFolders(places)) prepared.problems.push_back(*failed);
+    if (places.mode == FileMode::UserFolders && places.working_folder != current) {
+        fs::current_path(places.working_folder, error);
+        if (error)
+            prepared.problems.push_back("Cannot change into " + places.working_folder.string() +
+                                        ": " + error.message());
+    }
+    return prepared;
+}
+
 }  // namespace hangarnet

@@ -95,4 +95,14 @@ ProgramFolderFacts ProbeProgramFolder(const std::filesystem::path& executable);
 // cannot be written.
 std::optional<std::string> CreateUserFolders(const FilePlaces& places);
 
+// The start of a run of `executable`: its places decided from the disk and the environment, the
+// user folders made and, for user folders, the working folder made the current folder, so that
+// the simulator is started there. What went wrong (no home folder, a folder that cannot be made
+// or entered) is in `problems`; the run goes on with the places as decided.
+struct PreparedPlaces {
+    FilePlaces places;
+    std::vector<std::string> problems;
+};
+PreparedPlaces PreparePlaces(const std::filesystem::path& executable);
+
 }  // namespace hangarnet

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/settings/temp_folder.h"
 
 namespace hangarnet {
@@ -211,6 +217,78 @@ TEST_F(FilePlacesDiskTest, AFileInTheWayIsReportedNotThrown) {
     const auto error = CreateUserFolders(places);
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find((dir_ / "config").string()), std::string::npos) << *error;
+}
+
+// HOME and the XDG variables set for one test, put back afterwards.
+class UserEnvironmentFor {
+  public:
+    explicit UserEnvironmentFor(const fs::path& home) {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            ::unsetenv(name);
+        }
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    ~UserEnvironmentFor() {
+        for (const auto& [name, value] : saved_)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+
+  private:
+    static constexpr const char* kNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Runs PreparePlaces and tells the current folder it left, restoring the one before.
+std::pair<PreparedPlaces, fs::path> PrepareAndLook(const fs::path& executable) {
+    const fs::path before = fs::current_path();
+    PreparedPlaces prepared = PreparePlaces(executable);
+    const fs::path entered = fs::current_path();
+    fs::current_path(before);
+    return {std::move(prepared), entered};
+}
+
+TEST_F(FilePlacesDiskTest, InstalledRunMakesOwnerOnlyFoldersAndStartsInTheDataOne) {
+    fs::create_directories(dir_ / "prefix/bin");
+    fs::create_directories(dir_ / "prefix/share/hangarnet");
+    const UserEnvironmentFor pilot(dir_ / "home");
+
+    const auto [prepared, entered] = PrepareAndLook(dir_ / "prefix/bin/hangarnet");
+    EXPECT_EQ(prepared.problems, std::vector<std::string>{});
+    EXPECT_EQ(prepared.places.settings_file, dir_ / "home/.config/hangarnet/hangarnet.ini");
+    EXPECT_EQ(entered, dir_ / "home/.local/share/hangarnet");
+    for (const char* made : {"home", "home/.config/hangarnet", "home/.local/share/hangarnet"})
+        EXPECT_EQ(Mode(dir_ / made), 0700u) << made;
+}
+
+TEST_F(FilePlacesDiskTest, ProgramFolderRunTouchesNothingAndStaysWhereItStarted) {
+    fs::create_directories(dir_ / "program/skin");
+    const UserEnvironmentFor pilot(dir_ / "home");
+
+    const auto [prepared, entered] = PrepareAndLook(dir_ / "program/hangarnet");
+    EXPECT_EQ(prepared.problems, std::vector<std::string>{});
+    EXPECT_EQ(prepared.places.mode, FileMode::ProgramFolder);
+    EXPECT_EQ(entered, fs::current_path());
+    EXPECT_FALSE(fs::exists(dir_ / "home"));
+    // The write probe is gone again.
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(dir_ / "program"))
+        left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{"skin"});
+}
+
+TEST_F(FilePlacesDiskTest, FolderThatCannotBeMadeIsAProblemNotAStop) {
+    fs::create_directories(dir_ / "prefix/bin");
+    fs::create_directories(dir_ / "prefix/share/hangarnet");
+    Write(dir_ / "home", "a file where the home folder should be");
+    const UserEnvironmentFor pilot(dir_ / "home");
+
+    const auto [prepared, entered] = PrepareAndLook(dir_ / "prefix/bin/hangarnet");
+    ASSERT_EQ(prepared.problems.size(), 2u);  // the folders, then changing into one
+    EXPECT_NE(prepared.problems[0].find((dir_ / "home").string()), std::string::npos);
+    EXPECT_EQ(prepared.places.mode, FileMode::UserFolders);
+    EXPECT_EQ(entered, fs::current_path());
 }
 
 }  // namespace
