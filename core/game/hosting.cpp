@@ -61,16 +61,17 @@ void Hosting::HostGame(int slot) {
     deps_.view.ShowRoomWindow();
     if (!room_.State().confirmed) return;
 
-    deps_.lobby.ForgetCurrentSlot();
+    // The host log is written before the lobby hears of the game: a log that cannot be written
+    // stops the start with its error while nobody has been told that a game runs.
     const SeatTable& seats = deps_.lobby.seats();
+    WriteHostLog(deps_.files.Resolve(deps_.working_folder, kHostLogName), slot, seats,
+                 deps_.clock.Now());
+    deps_.lobby.ForgetCurrentSlot();
     SendPacket(deps_.socket, outgoing::RunGame(slot, seats.At(slot, 0).Address));
     SendPacket(deps_.socket, outgoing::SlotName(slot, "Game " + std::to_string(slot)));
     const RoomState& room = room_.State();
     const std::string command_line = HostCommandLine(
         launcher_.SimulatorPath(), nick, room.room_name, room.game_type, slots.SlotLimit[slot]);
-    // A host log that cannot be written abandons the start here; the error reaches the user.
-    WriteHostLog(deps_.files.Resolve(deps_.working_folder, kHostLogName), slot, seats,
-                 deps_.clock.Now());
     deps_.lobby.Empty();
     launcher_.Start(command_line);
     SendPacket(deps_.socket, outgoing::SlotName(slot, "Game" + std::to_string(slot)));
