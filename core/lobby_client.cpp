@@ -30,10 +30,11 @@ LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment envi
       chat_({machine.socket, views.chat_input, session_}),
       hosting_({machine.socket, machine.simulator, machine.http, machine.timers, machine.clock,
                 machine.files, views.dialogs, views.hosting, lobby_, session_, chat_, user_list_,
-                sounds_, settings_, environment_.places.working_folder}),
-      pager_({machine.socket, views.pager, views.dialogs, sounds_, session_, lobby_, user_list_}),
+                sounds_, views.notifier, settings_, environment_.places.working_folder}),
+      pager_({machine.socket, views.pager, views.dialogs, sounds_, views.notifier, session_, lobby_,
+              user_list_}),
       stats_({machine.socket, machine.browser, views.stats, lobby_, user_list_}),
-      router_({session_, lobby_, chat_, hosting_, pager_, stats_, sounds_}) {}
+      router_({session_, lobby_, chat_, hosting_, pager_, stats_, sounds_, views.notifier}) {}
 
 void LobbyClient::StartUp() {
     const auto settings_path = environment_.places.settings_file;

@@ -9,6 +9,7 @@
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
 #include "core/ports/file_locator.h"
+#include "core/ports/notifier.h"
 #include "core/ports/timers.h"
 #include "core/ports/views.h"
 #include "core/session/session.h"
@@ -84,6 +85,10 @@ void Hosting::ApplyRunGame(std::string_view message) {
     if (!deps_.lobby.StartGameInSlot(slot, deps_.session.Login().nick, Rest(message, 2))) return;
     countdown_ = {true, 0};
     deps_.timers.SetEnabled(TimerId::Countdown, true);
+    deps_.notifier.Notify(
+        Notice::GameStarting,
+        "Game starting: " + std::string(deps_.lobby.slot_state().NameOf(slot)),
+        "The simulator joins the host in " + std::to_string(kJoinCountdownTicks) + " seconds.");
 }
 
 void Hosting::OnCountdownTick() {
