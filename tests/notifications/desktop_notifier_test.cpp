@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "tests/platform_qt_dbus/private_session.h"
+#include "tests/notifications/private_session.h"
 #include "tests/support/event_loop.h"
 
 namespace hangarnet {

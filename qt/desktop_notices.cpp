@@ -1,0 +1,73 @@
+#include "qt/desktop_notices.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include "platform/qt/code_page_text.h"
+
+namespace hangarnet {
+
+namespace {
+
+DesktopNotifier::Kind KindOf(Notice notice) {
+    switch (notice) {
+        case Notice::PagerMessage:
+            return DesktopNotifier::Kind::PagerMessage;
+        case Notice::GameStarting:
+            return DesktopNotifier::Kind::GameStarting;
+        case Notice::KickedFromSlot:
+            break;
+    }
+    return DesktopNotifier::Kind::KickedFromSlot;
+}
+
+QString CutForAGlance(QString text) {
+    if (text.size() <= DesktopNotices::kBodyLimit) return text;
+    text.truncate(DesktopNotices::kBodyLimit - 1);
+    // Never half a surrogate pair.
+    if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
+    return text + QChar(0x2026);
+}
+
+}  // namespace
+
+DesktopNotices::DesktopNotices(QWidget& window, const CodePageText& text,
+                               std::unique_ptr<DesktopNotifier> notifier)
+    : window_(window), text_(text), notifier_(std::move(notifier)) {
+    connect(notifier_.get(), &DesktopNotifier::Activated, this, &DesktopNotices::OnActivated);
+    window_.installEventFilter(this);
+}
+
+DesktopNotices::~DesktopNotices() = default;
+
+bool DesktopNotices::PlayerLooksElsewhere() const {
+    return window_.isMinimized() || QApplication::activeWindow() == nullptr;
+}
+
+void DesktopNotices::Notify(Notice notice, std::string_view title, std::string_view text) {
+    if (!PlayerLooksElsewhere()) return;
+    notifier_->Notify(KindOf(notice), CutForAGlance(text_.ToQString(title)),
+                      CutForAGlance(text_.ToQString(text)));
+    // The taskbar marks the window until it is activated (no time limit).
+    QApplication::alert(&window_);
+}
+
+void DesktopNotices::OnActivated(DesktopNotifier::Kind kind) {
+    window_.showNormal();
+    window_.raise();
+    window_.activateWindow();
+    if (kind == DesktopNotifier::Kind::PagerMessage) Q_EMIT pagerWanted();
+}
+
+bool DesktopNotices::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::WindowActivate) {
+        for (const auto kind :
+             {DesktopNotifier::Kind::PagerMessage, DesktopNotifier::Kind::GameStarting,
+              DesktopNotifier::Kind::KickedFromSlot})
+            notifier_->Withdraw(kind);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace hangarnet
