@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/qt/code_page_text.h"
+#include "platform/qt/urgency_hint.h"
 
 namespace hangarnet {
 
@@ -49,8 +51,8 @@ void DesktopNotices::Notify(Notice notice, std::string_view title, std::string_v
     if (!PlayerLooksElsewhere()) return;
     notifier_->Notify(KindOf(notice), CutForAGlance(text_.ToQString(title)),
                       CutForAGlance(text_.ToQString(text)));
-    // The taskbar marks the window until it is activated (no time limit).
-    QApplication::alert(&window_);
+    // The taskbar marks the window until the player comes back to it.
+    if (QWindow* handle = window_.windowHandle()) SetUrgencyHint(*handle, true);
 }
 
 void DesktopNotices::OnActivated(DesktopNotifier::Kind kind) {
@@ -62,6 +64,7 @@ void DesktopNotices::OnActivated(DesktopNotifier::Kind kind) {
 
 bool DesktopNotices::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::WindowActivate) {
+        if (QWindow* handle = window_.windowHandle()) SetUrgencyHint(*handle, false);
         for (const auto kind :
              {DesktopNotifier::Kind::PagerMessage, DesktopNotifier::Kind::GameStarting,
               DesktopNotifier::Kind::KickedFromSlot})
