@@ -221,6 +221,8 @@ no_window() { [ -z "$(xdotool search --all --onlyvisible --pid "${CLIENT_PID[$1]
 window_state_has() { xprop -id "${CLIENT_WINDOW[$1]}" _NET_WM_STATE | grep -q "$2"; }
 window_state_lacks() { ! window_state_has "$@"; }
 has_notice() { [ -n "$(ls -A "$user_dir/notices")" ]; }
+urgent() { xprop -id "${CLIENT_WINDOW[$1]}" WM_HINTS | grep -q 'urgency hint bit is set'; }
+not_urgent() { ! urgent "$@"; }
 
 # --- run 1: a first start -----------------------------------------------------------------------
 run_installed first
@@ -296,8 +298,9 @@ notice=$(cat "$user_dir/notices"/*)
 [ "$(sed -n 2p <<<"$notice")" = "Wingman: meet at 8 &lt;b&gt;sharp&lt;/b&gt;" ] || fail "notice: $notice"
 [ "$(sed -n 4p <<<"$notice")" = /usr/share/icons/hicolor/48x48/apps/hangarnet.png ] ||
     fail "the notification has not the installed icon: $notice"
-wait_until 10 window_state_has second _NET_WM_STATE_DEMANDS_ATTENTION ||
-    fail "the main window does not ask for attention: $(xprop -id "${CLIENT_WINDOW[second]}" _NET_WM_STATE)"
+wait_until 10 urgent second || fail "no urgency hint: $(xprop -id "${CLIENT_WINDOW[second]}" WM_HINTS)"
+window_state_has second _NET_WM_STATE_DEMANDS_ATTENTION ||
+    fail "the window manager shows no attention: $(xprop -id "${CLIENT_WINDOW[second]}" _NET_WM_STATE)"
 e2e_log "run 2: the pager message was a notification, the window asks for attention"
 if [ -n "${HANGARNET_SHOTS:-}" ]; then
     mkdir -p "$HANGARNET_SHOTS"
@@ -310,6 +313,7 @@ as_player dunstctl action 0 || fail "dunstctl could not click the notification"
 wait_until 10 window_state_lacks second _NET_WM_STATE_HIDDEN ||
     fail "the click did not bring the main window back"
 find_window "${CLIENT_PID[second]}" '^Pager$' >/dev/null || fail "the click did not open the pager"
+wait_until 10 not_urgent second || fail "the urgency hint stayed after the player came back"
 e2e_log "run 2: the click on the notification brought back the window and the pager"
 # Back from the game, the program logs in again; the player speaks in the colour of run 1.
 logins() { [ "$(grep -c 'Falcon logged in' "$E2E_LOBBY_LOG")" -ge "$1" ]; }
