@@ -23,9 +23,13 @@ constexpr std::uint32_t kUrgencyFlag = 1u << 8;
 constexpr std::uint32_t kHintValues = 9;
 
 bool SetX11UrgencyFlag(QWindow& window, bool urgent) {
+    // Only the xcb platform has a display connection behind this interface (the offscreen one
+    // may answer it without any).
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || window.handle() == nullptr)
+        return false;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || window.handle() == nullptr) return false;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) return false;
     const auto id = static_cast<xcb_window_t>(window.winId());
     // The hints Qt has set (input, initial state, group) stay as they are.
     std::array<std::uint32_t, kHintValues> hints{};
