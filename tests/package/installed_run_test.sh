@@ -48,23 +48,21 @@ if [ ! -f "$deb" ]; then
 fi
 
 # --- install --------------------------------------------------------------------------------
+is_installed() { dpkg-query -W -f='${Status}' hangarnet 2>/dev/null | grep -q 'install ok installed'; }
 installed_before=0
-dpkg-query -W -f='${Status}' hangarnet 2>/dev/null | grep -q 'install ok installed' &&
-    installed_before=1
+is_installed && installed_before=1
 made_user=""
-installed_cleanup() {
-    local status=$?
-    if [ "$installed_before" = 0 ] && dpkg-query -W hangarnet >/dev/null 2>&1; then
+# Run by e2e_cleanup once every process has stopped: the machine is left as it was.
+remove_again() {
+    if [ "$installed_before" = 0 ] && is_installed; then
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y -qq hangarnet >/dev/null 2>&1 ||
             e2e_log "could not remove the package again"
     fi
-    [ -n "$made_user" ] && userdel "$made_user" 2>/dev/null
-    (exit "$status")
-    e2e_cleanup
+    if [ -n "$made_user" ]; then userdel "$made_user" 2>/dev/null; fi
 }
 
 e2e_begin 240
-trap installed_cleanup EXIT
+E2E_EXIT_HOOKS+=(remove_again)
 chmod 755 "$E2E_TMP"
 e2e_log "installing $deb"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb" \
