@@ -120,6 +120,15 @@ as_player() {
     player_command
     "${PLAYER_COMMAND[@]}" "$@"
 }
+# start_as_player COMMAND...: in the background, in a process group of its own that the cleanup
+# stops (the process id stays that of the command).
+start_as_player() {
+    (
+        player_command
+        exec setsid "${PLAYER_COMMAND[@]}" "$@"
+    ) &
+    E2E_PIDS+=($!)
+}
 
 # --- the desktop: window manager, session bus, notification daemon ---------------------------
 HOME="$E2E_TMP" setsid openbox >"$E2E_TMP/openbox.txt" 2>&1 &
@@ -138,10 +147,8 @@ cat >"$user_dir/bus.conf" <<EOF
   </policy>
 </busconfig>
 EOF
-(as_player dbus-daemon --config-file="$user_dir/bus.conf" --nofork --print-address=1 \
-    >"$E2E_TMP/bus.txt" 2>&1 &
-    echo $! >"$E2E_TMP/bus.pid")
-E2E_PIDS+=("$(cat "$E2E_TMP/bus.pid")")
+start_as_player dbus-daemon --config-file="$user_dir/bus.conf" --nofork --print-address=1 \
+    >"$E2E_TMP/bus.txt" 2>&1
 wait_for_file_containing 10 "$E2E_TMP/bus.txt" "unix:"
 bus_address="$(head -n 1 "$E2E_TMP/bus.txt")"
 cat >"$user_dir/record-notice" <<EOF
@@ -160,9 +167,7 @@ cat >"$user_dir/dunstrc" <<EOF
     script = $user_dir/record-notice
 EOF
 [ "$(id -u)" -eq 0 ] && chown "$player:" "$user_dir"/*
-(as_player setsid dunst -config "$user_dir/dunstrc" >"$E2E_TMP/dunst.txt" 2>&1 &
-    echo $! >"$E2E_TMP/dunst.pid")
-E2E_PIDS+=("$(cat "$E2E_TMP/dunst.pid")")
+start_as_player dunst -config "$user_dir/dunstrc" >"$E2E_TMP/dunst.txt" 2>&1
 dunst_owns_name() {
     as_player dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null |
