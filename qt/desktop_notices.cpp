@@ -24,7 +24,12 @@ DesktopNotifier::Kind KindOf(Notice notice) {
     return DesktopNotifier::Kind::KickedFromSlot;
 }
 
-QString CutForAGlance(QString text) {
+// The lobby's bytes as readable text, cut to a glance. Only a head of the bytes is converted: a
+// character takes at most two bytes in the code pages, so four bytes a character leave more than
+// the limit, and whatever a cut through a character makes of the end is cut away again.
+QString CutForAGlance(const CodePageText& code_page, std::string_view bytes) {
+    const std::size_t head = 4 * static_cast<std::size_t>(DesktopNotices::kBodyLimit);
+    QString text = code_page.ToQString(bytes.substr(0, head));
     if (text.size() <= DesktopNotices::kBodyLimit) return text;
     text.truncate(DesktopNotices::kBodyLimit - 1);
     // Never half a surrogate pair.
@@ -49,10 +54,12 @@ bool DesktopNotices::PlayerLooksElsewhere() const {
 
 void DesktopNotices::Notify(Notice notice, std::string_view title, std::string_view text) {
     if (!PlayerLooksElsewhere()) return;
-    notifier_->Notify(KindOf(notice), CutForAGlance(text_.ToQString(title)),
-                      CutForAGlance(text_.ToQString(text)));
-    // The taskbar marks the window until the player comes back to it.
+    notifier_->Notify(KindOf(notice), CutForAGlance(text_, title), CutForAGlance(text_, text));
+    // The taskbar marks the window until the player comes back to it; set once, however many
+    // notices come meanwhile.
+    if (urgent_) return;
     if (QWindow* handle = window_.windowHandle()) SetUrgencyHint(*handle, true);
+    urgent_ = true;
 }
 
 void DesktopNotices::OnActivated(DesktopNotifier::Kind kind) {
@@ -64,7 +71,9 @@ void DesktopNotices::OnActivated(DesktopNotifier::Kind kind) {
 
 bool DesktopNotices::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::WindowActivate) {
-        if (QWindow* handle = window_.windowHandle()) SetUrgencyHint(*handle, false);
+        if (QWindow* handle = window_.windowHandle(); handle && urgent_)
+            SetUrgencyHint(*handle, false);
+        urgent_ = false;
         for (const auto kind :
              {DesktopNotifier::Kind::PagerMessage, DesktopNotifier::Kind::GameStarting,
               DesktopNotifier::Kind::KickedFromSlot})

@@ -46,6 +46,7 @@ class DesktopNotices : public QObject, public Notifier {
     QWidget& window_;
     const CodePageText& text_;
     std::unique_ptr<DesktopNotifier> notifier_;
+    bool urgent_ = false;  // the urgency hint is set
 };
 
 }  // namespace hangarnet
