@@ -427,7 +427,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 std::filesystem::path MainWindow::ClosingErrorsPath() const {
-    return ClosingErrorsPathFor(SettingsPathFor(setup_.environment.executable));
+    return ClosingErrorsPathFor(setup_.environment.places.settings_file);
 }
 
 std::filesystem::path MainWindow::PlacementPath() const {
