@@ -44,7 +44,7 @@ fs::path DataHome(const UserEnvironment& environment) {
 
 FilePlaces ProgramFolderPlaces(const fs::path& executable, const fs::path& current_folder) {
     FilePlaces places;
-    places.mode = FileMode::ProgramFolder;
+    places.kept_in = KeptIn::ProgramFolder;
     places.settings_file = SettingsPathFor(executable);
     places.archive_base = executable.parent_path();
     places.data_folder = executable.parent_path();
@@ -62,7 +62,7 @@ FilePlaces PlaceFiles(const FilePlaceInputs& inputs) {
         return ProgramFolderPlaces(inputs.executable, inputs.current_folder);
 
     FilePlaces places;
-    places.mode = FileMode::UserFolders;
+    places.kept_in = KeptIn::UserFolders;
     places.data_folder =
         installed_layout ? InstalledDataFolder(inputs.executable) : inputs.executable.parent_path();
     const fs::path config_home = ConfigHome(inputs.environment);
@@ -147,7 +147,7 @@ PreparedPlaces PreparePlaces(const fs::path& executable) {
     const FilePlaces& places = prepared.places;
     if (!places.note.empty()) prepared.problems.push_back(places.note);
     if (const auto failed = CreateUserFolders(places)) prepared.problems.push_back(*failed);
-    if (places.mode == FileMode::UserFolders && places.working_folder != current) {
+    if (places.kept_in == KeptIn::UserFolders && places.working_folder != current) {
         fs::current_path(places.working_folder, error);
         if (error)
             prepared.problems.push_back("Cannot change into " + places.working_folder.string() +

@@ -45,13 +45,13 @@ struct FilePlaceInputs {
     UserEnvironment environment;
 };
 
-enum class FileMode {
+enum class KeptIn {
     ProgramFolder,  // the player's files beside the program
     UserFolders,    // the player's files in the XDG base folders
 };
 
 struct FilePlaces {
-    FileMode mode = FileMode::ProgramFolder;
+    KeptIn kept_in = KeptIn::ProgramFolder;
     std::filesystem::path settings_file;   // section "System" and the rest of the settings
     std::filesystem::path archive_base;    // the chat archive "\log\old.htm" is resolved here
     std::filesystem::path working_folder;  // host.log; the simulator is started here

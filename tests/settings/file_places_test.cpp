@@ -33,7 +33,7 @@ class PlaceFilesTest : public ::testing::TestWithParam<PlacesCase> {};
 TEST_P(PlaceFilesTest, PutsEveryFileWhereItsCaseSays) {
     const FilePlaces got = PlaceFiles(GetParam().inputs);
     const FilePlaces& want = GetParam().want;
-    EXPECT_EQ(got.mode, want.mode);
+    EXPECT_EQ(got.kept_in, want.kept_in);
     EXPECT_EQ(got.settings_file, want.settings_file);
     EXPECT_EQ(got.archive_base, want.archive_base);
     EXPECT_EQ(got.working_folder, want.working_folder);
@@ -49,7 +49,7 @@ constexpr ProgramFolderFacts kSystemInstall{.writable = false, .installed_data =
 const PlacesCase kCases[] = {
     {"BuildProgramFolderKeepsEverythingAsToday",
      {"/src/build/program/hangarnet", "/src/build/program", kBuildFolder, kPilot},
-     {FileMode::ProgramFolder,
+     {KeptIn::ProgramFolder,
       "/src/build/program/hangarnet.ini",
       "/src/build/program",
       "/src/build/program",
@@ -59,7 +59,7 @@ const PlacesCase kCases[] = {
       ""}},
     {"CopyStartedFromElsewhereReadsPagesAndWritesHostLogInTheStartFolder",
      {"/home/pilot/il2lobby/hangarnet", "/home/pilot/games", kBuildFolder, kPilot},
-     {FileMode::ProgramFolder,
+     {KeptIn::ProgramFolder,
       "/home/pilot/il2lobby/hangarnet.ini",
       "/home/pilot/il2lobby",
       "/home/pilot/games",
@@ -69,7 +69,7 @@ const PlacesCase kCases[] = {
       ""}},
     {"SystemInstallUsesTheXdgDefaultsAndTheShareFolder",
      {"/usr/bin/hangarnet", "/home/pilot", kSystemInstall, kPilot},
-     {FileMode::UserFolders,
+     {KeptIn::UserFolders,
       "/home/pilot/.config/hangarnet/hangarnet.ini",
       "/home/pilot/.local/share/hangarnet",
       "/home/pilot/.local/share/hangarnet",
@@ -80,7 +80,7 @@ const PlacesCase kCases[] = {
     // Root can write to /usr/bin; the settings must still not land beside system programs.
     {"WritableInstallFolderWithoutDataBesideIsStillAnInstall",
      {"/usr/bin/hangarnet", "/root", {.writable = true, .installed_data = true}, {"/root", "", ""}},
-     {FileMode::UserFolders,
+     {KeptIn::UserFolders,
       "/root/.config/hangarnet/hangarnet.ini",
       "/root/.local/share/hangarnet",
       "/root/.local/share/hangarnet",
@@ -90,7 +90,7 @@ const PlacesCase kCases[] = {
       ""}},
     {"ReadOnlyProgramFolderWithDataBesideReadsItsOwnData",
      {"/opt/hangarnet/hangarnet", "/home/pilot", {.writable = false, .data_beside = true}, kPilot},
-     {FileMode::UserFolders,
+     {KeptIn::UserFolders,
       "/home/pilot/.config/hangarnet/hangarnet.ini",
       "/home/pilot/.local/share/hangarnet",
       "/home/pilot/.local/share/hangarnet",
@@ -103,7 +103,7 @@ const PlacesCase kCases[] = {
       "/tmp",
       kSystemInstall,
       {"/home/pilot", "/cfg", "/var/pilot/data"}},
-     {FileMode::UserFolders,
+     {KeptIn::UserFolders,
       "/cfg/hangarnet/lobby.ini",
       "/var/pilot/data/hangarnet",
       "/var/pilot/data/hangarnet",
@@ -113,7 +113,7 @@ const PlacesCase kCases[] = {
       ""}},
     {"RelativeXdgFoldersAreIgnored",
      {"/usr/bin/hangarnet", "/tmp", kSystemInstall, {"/home/pilot", "cfg", "./data"}},
-     {FileMode::UserFolders,
+     {KeptIn::UserFolders,
       "/home/pilot/.config/hangarnet/hangarnet.ini",
       "/home/pilot/.local/share/hangarnet",
       "/home/pilot/.local/share/hangarnet",
@@ -123,7 +123,7 @@ const PlacesCase kCases[] = {
       ""}},
     {"OneConfigAndDataFolderIsCreatedOnce",
      {"/usr/bin/hangarnet", "/tmp", kSystemInstall, {"", "/same", "/same"}},
-     {FileMode::UserFolders,
+     {KeptIn::UserFolders,
       "/same/hangarnet/hangarnet.ini",
       "/same/hangarnet",
       "/same/hangarnet",
@@ -133,7 +133,7 @@ const PlacesCase kCases[] = {
       ""}},
     {"NoHomeAtAllKeepsTheFilesInTheStartFolderAndSaysSo",
      {"/usr/bin/hangarnet", "/srv/pilot", kSystemInstall, {"", "", ""}},
-     {FileMode::UserFolders,
+     {KeptIn::UserFolders,
       "/srv/pilot/hangarnet.ini",
       "/srv/pilot",
       "/srv/pilot",
@@ -144,7 +144,7 @@ const PlacesCase kCases[] = {
     // An executable alone in a writable folder behaves as before: nothing says it is installed.
     {"LoneExecutableInWritableFolderStaysAProgramFolder",
      {"/home/pilot/bin/hangarnet", "/home/pilot", {.writable = true}, kPilot},
-     {FileMode::ProgramFolder,
+     {KeptIn::ProgramFolder,
       "/home/pilot/bin/hangarnet.ini",
       "/home/pilot/bin",
       "/home/pilot",
@@ -268,7 +268,7 @@ TEST_F(FilePlacesDiskTest, ProgramFolderRunTouchesNothingAndStaysWhereItStarted)
 
     const auto [prepared, entered] = PrepareAndLook(dir_ / "program/hangarnet");
     EXPECT_EQ(prepared.problems, std::vector<std::string>{});
-    EXPECT_EQ(prepared.places.mode, FileMode::ProgramFolder);
+    EXPECT_EQ(prepared.places.kept_in, KeptIn::ProgramFolder);
     EXPECT_EQ(entered, fs::current_path());
     EXPECT_FALSE(fs::exists(dir_ / "home"));
     // The write probe is gone again.
@@ -287,7 +287,7 @@ TEST_F(FilePlacesDiskTest, FolderThatCannotBeMadeIsAProblemNotAStop) {
     const auto [prepared, entered] = PrepareAndLook(dir_ / "prefix/bin/hangarnet");
     ASSERT_EQ(prepared.problems.size(), 2u);  // the folders, then changing into one
     EXPECT_NE(prepared.problems[0].find((dir_ / "home").string()), std::string::npos);
-    EXPECT_EQ(prepared.places.mode, FileMode::UserFolders);
+    EXPECT_EQ(prepared.places.kept_in, KeptIn::UserFolders);
     EXPECT_EQ(entered, fs::current_path());
 }
 
