@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     const SimulatorSetup setup = ReadSimulatorSetup(places.settings_file);
 
     QtLobbySocket socket;
-    QtSounds sounds;
+    QtSounds sounds(places.module_folder / "hangarnet-sounds.so");
     QtTimers timers;
     QtBrowser browser;
     SystemClock clock;

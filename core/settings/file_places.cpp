@@ -34,6 +34,10 @@ fs::path InstalledDataFolder(const fs::path& executable) {
     return (executable.parent_path() / ".." / "share" / kFolderName).lexically_normal();
 }
 
+fs::path InstalledModuleFolder(const fs::path& executable) {
+    return (executable.parent_path() / ".." / "lib" / kFolderName).lexically_normal();
+}
+
 fs::path ConfigHome(const UserEnvironment& environment) {
     return BaseFolder(environment.xdg_config_home, environment.home, ".config");
 }
@@ -48,6 +52,7 @@ FilePlaces ProgramFolderPlaces(const fs::path& executable, const fs::path& curre
     places.settings_file = SettingsPathFor(executable);
     places.archive_base = executable.parent_path();
     places.data_folder = executable.parent_path();
+    places.module_folder = executable.parent_path();
     places.working_folder = current_folder;
     places.page_folder = current_folder;
     return places;
@@ -65,6 +70,8 @@ FilePlaces PlaceFiles(const FilePlaceInputs& inputs) {
     places.kept_in = KeptIn::UserFolders;
     places.data_folder =
         installed_layout ? InstalledDataFolder(inputs.executable) : inputs.executable.parent_path();
+    places.module_folder = installed_layout ? InstalledModuleFolder(inputs.executable)
+                                            : inputs.executable.parent_path();
     const fs::path config_home = ConfigHome(inputs.environment);
     const fs::path data_home = DataHome(inputs.environment);
     fs::path config = config_home / kFolderName, data = data_home / kFolderName;

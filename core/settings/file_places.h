@@ -57,6 +57,7 @@ struct FilePlaces {
     std::filesystem::path working_folder;  // host.log; the simulator is started here
     std::filesystem::path data_folder;     // skin/, sounds/, hangarnet.png
     std::filesystem::path page_folder;     // Log/Lobby.htm and Log/Images/: start page, pictures
+    std::filesystem::path module_folder;   // the program's own loadable modules (the sounds)
     // Folders to create, owner-only, before anything is written (CreateUserFolders); none for
     // a program folder, which has everything it writes to already.
     std::vector<std::filesystem::path> user_folders;
@@ -66,6 +67,8 @@ struct FilePlaces {
 
 // PREFIX/share/hangarnet for PREFIX/bin/hangarnet: <executable's folder>/../share/hangarnet.
 std::filesystem::path InstalledDataFolder(const std::filesystem::path& executable);
+// PREFIX/lib/hangarnet for PREFIX/bin/hangarnet: the modules of an install.
+std::filesystem::path InstalledModuleFolder(const std::filesystem::path& executable);
 
 // $XDG_CONFIG_HOME and $XDG_DATA_HOME with their defaults ($HOME/.config, $HOME/.local/share).
 // A value that is empty or not absolute is ignored, as the XDG base directory rules say. Empty

@@ -328,6 +328,10 @@ say second 'hello from the installed program'
 wait_for_file_matching 20 "$E2E_LOBBY_LOG" 'Chat\|Falcon:hello from the installed program\|33023\|'
 stop_quickly second
 
+# The sounds were played through the installed module (no audio device here is no error).
+if grep -q '^No sounds: ' "$E2E_TMP/second.err.txt"; then
+    fail "the sound module did not load: $(grep '^No sounds: ' "$E2E_TMP/second.err.txt")"
+fi
 records=$(grep -c '<body' "$data/log/old.htm")
 [ "$records" -eq 2 ] || fail "the archive holds $records runs, not 2"
 grep -q 'hello from the installed program' "$data/log/old.htm" || fail "the chat line is not archived"

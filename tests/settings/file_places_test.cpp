@@ -39,6 +39,7 @@ TEST_P(PlaceFilesTest, PutsEveryFileWhereItsCaseSays) {
     EXPECT_EQ(got.working_folder, want.working_folder);
     EXPECT_EQ(got.data_folder, want.data_folder);
     EXPECT_EQ(got.page_folder, want.page_folder);
+    EXPECT_EQ(got.module_folder, want.module_folder);
     EXPECT_EQ(got.user_folders, want.user_folders);
     EXPECT_EQ(got.note.empty(), want.note.empty()) << got.note;
 }
@@ -55,6 +56,7 @@ const PlacesCase kCases[] = {
       "/src/build/program",
       "/src/build/program",
       "/src/build/program",
+      "/src/build/program",
       {},
       ""}},
     {"CopyStartedFromElsewhereReadsPagesAndWritesHostLogInTheStartFolder",
@@ -65,6 +67,7 @@ const PlacesCase kCases[] = {
       "/home/pilot/games",
       "/home/pilot/il2lobby",
       "/home/pilot/games",
+      "/home/pilot/il2lobby",
       {},
       ""}},
     {"SystemInstallUsesTheXdgDefaultsAndTheShareFolder",
@@ -75,6 +78,7 @@ const PlacesCase kCases[] = {
       "/home/pilot/.local/share/hangarnet",
       "/usr/share/hangarnet",
       "/usr/share/hangarnet",
+      "/usr/lib/hangarnet",
       {"/home/pilot/.config/hangarnet", "/home/pilot/.local/share/hangarnet"},
       ""}},
     // Root can write to /usr/bin; the settings must still not land beside system programs.
@@ -86,6 +90,7 @@ const PlacesCase kCases[] = {
       "/root/.local/share/hangarnet",
       "/usr/share/hangarnet",
       "/usr/share/hangarnet",
+      "/usr/lib/hangarnet",
       {"/root/.config/hangarnet", "/root/.local/share/hangarnet"},
       ""}},
     {"ReadOnlyProgramFolderWithDataBesideReadsItsOwnData",
@@ -94,6 +99,7 @@ const PlacesCase kCases[] = {
       "/home/pilot/.config/hangarnet/hangarnet.ini",
       "/home/pilot/.local/share/hangarnet",
       "/home/pilot/.local/share/hangarnet",
+      "/opt/hangarnet",
       "/opt/hangarnet",
       "/opt/hangarnet",
       {"/home/pilot/.config/hangarnet", "/home/pilot/.local/share/hangarnet"},
@@ -109,6 +115,7 @@ const PlacesCase kCases[] = {
       "/var/pilot/data/hangarnet",
       "/usr/local/share/hangarnet",
       "/usr/local/share/hangarnet",
+      "/usr/local/lib/hangarnet",
       {"/cfg/hangarnet", "/var/pilot/data/hangarnet"},
       ""}},
     {"RelativeXdgFoldersAreIgnored",
@@ -119,6 +126,7 @@ const PlacesCase kCases[] = {
       "/home/pilot/.local/share/hangarnet",
       "/usr/share/hangarnet",
       "/usr/share/hangarnet",
+      "/usr/lib/hangarnet",
       {"/home/pilot/.config/hangarnet", "/home/pilot/.local/share/hangarnet"},
       ""}},
     {"OneConfigAndDataFolderIsCreatedOnce",
@@ -129,6 +137,7 @@ const PlacesCase kCases[] = {
       "/same/hangarnet",
       "/usr/share/hangarnet",
       "/usr/share/hangarnet",
+      "/usr/lib/hangarnet",
       {"/same/hangarnet"},
       ""}},
     {"NoHomeAtAllKeepsTheFilesInTheStartFolderAndSaysSo",
@@ -139,6 +148,7 @@ const PlacesCase kCases[] = {
       "/srv/pilot",
       "/usr/share/hangarnet",
       "/usr/share/hangarnet",
+      "/usr/lib/hangarnet",
       {"/srv/pilot"},
       "note"}},
     // An executable alone in a writable folder behaves as before: nothing says it is installed.
@@ -150,6 +160,7 @@ const PlacesCase kCases[] = {
       "/home/pilot",
       "/home/pilot/bin",
       "/home/pilot",
+      "/home/pilot/bin",
       {},
       ""}},
 };
@@ -160,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaceFilesTest, ::testing::ValuesIn(kCases),
 TEST(InstalledDataFolderTest, IsTheShareFolderBesideTheBinFolder) {
     EXPECT_EQ(InstalledDataFolder("/usr/bin/hangarnet"), "/usr/share/hangarnet");
     EXPECT_EQ(InstalledDataFolder("/opt/x/bin/../bin/hangarnet"), "/opt/x/share/hangarnet");
+    EXPECT_EQ(InstalledModuleFolder("/usr/bin/hangarnet"), "/usr/lib/hangarnet");
 }
 
 class FilePlacesDiskTest : public testing::TempFolderTest {};
