@@ -35,7 +35,7 @@ fs::path InstalledDataFolder(const fs::path& executable) {
 }
 
 fs::path InstalledModuleFolder(const fs::path& executable) {
-    return (executable.parent_path() / ".." / "lib" / kFolderName).lexically_normal();
+    return (executable.parent_path() / ".." / "lib" / kFolderName / "modules").lexically_normal();
 }
 
 fs::path ConfigHome(const UserEnvironment& environment) {

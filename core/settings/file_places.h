@@ -67,7 +67,8 @@ struct FilePlaces {
 
 // PREFIX/share/hangarnet for PREFIX/bin/hangarnet: <executable's folder>/../share/hangarnet.
 std::filesystem::path InstalledDataFolder(const std::filesystem::path& executable);
-// PREFIX/lib/hangarnet for PREFIX/bin/hangarnet: the modules of an install.
+// PREFIX/lib/hangarnet/modules for PREFIX/bin/hangarnet: the modules of an install (a folder
+// below lib/hangarnet, where package tools would take them for shared libraries).
 std::filesystem::path InstalledModuleFolder(const std::filesystem::path& executable);
 
 // $XDG_CONFIG_HOME and $XDG_DATA_HOME with their defaults ($HOME/.config, $HOME/.local/share).

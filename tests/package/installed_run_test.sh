@@ -55,7 +55,7 @@ made_user=""
 # Run by e2e_cleanup once every process has stopped: the machine is left as it was.
 remove_again() {
     if [ "$installed_before" = 0 ] && is_installed; then
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y -qq hangarnet >/dev/null 2>&1 ||
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq hangarnet >/dev/null 2>&1 ||
             e2e_log "could not remove the package again"
     fi
     if [ -n "$made_user" ]; then userdel "$made_user" 2>/dev/null; fi

@@ -63,6 +63,17 @@ modes_are_plain() {  # root-owned, 0755 folders and the program, 0644 everything
     $1 ~ /^-/ && $6 != "./usr/bin/hangarnet" && $1 != "-rw-r--r--" { print $1 " " $6; bad = 1 }
     END { exit bad }'
 }
+no_maintainer_scripts() {  # nothing to run at install or removal (no ldconfig for a module)
+    dpkg-deb -e "$deb" "$scratch/control.d" || return 1
+    local file bad=0
+    for file in "$scratch/control.d"/*; do
+        case "$(basename "$file")" in
+            control | md5sums) ;;
+            *) basename "$file"; bad=1 ;;
+        esac
+    done
+    return "$bad"
+}
 man_page_renders() {
   local page="$root/usr/share/man/man6/hangarnet.6.gz" warnings
   gzip -t "$page" || return 1
@@ -78,6 +89,7 @@ check "file list matches $(basename "$expected")" same_files
 check "section games" control_field Section 'games$'
 check "library dependencies from dpkg-shlibdeps" control_field Depends '.*libqt6widgets6 \(>= '
 check "owners and modes" modes_are_plain
+check "no maintainer scripts" no_maintainer_scripts
 check "program stripped, no RPATH" program_is_lean
 check "desktop-file-validate" \
   tool_or_skip desktop-file-validate "$root/usr/share/applications/hangarnet.desktop"

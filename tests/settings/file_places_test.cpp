@@ -78,7 +78,7 @@ const PlacesCase kCases[] = {
       "/home/pilot/.local/share/hangarnet",
       "/usr/share/hangarnet",
       "/usr/share/hangarnet",
-      "/usr/lib/hangarnet",
+      "/usr/lib/hangarnet/modules",
       {"/home/pilot/.config/hangarnet", "/home/pilot/.local/share/hangarnet"},
       ""}},
     // Root can write to /usr/bin; the settings must still not land beside system programs.
@@ -90,7 +90,7 @@ const PlacesCase kCases[] = {
       "/root/.local/share/hangarnet",
       "/usr/share/hangarnet",
       "/usr/share/hangarnet",
-      "/usr/lib/hangarnet",
+      "/usr/lib/hangarnet/modules",
       {"/root/.config/hangarnet", "/root/.local/share/hangarnet"},
       ""}},
     {"ReadOnlyProgramFolderWithDataBesideReadsItsOwnData",
@@ -115,7 +115,7 @@ const PlacesCase kCases[] = {
       "/var/pilot/data/hangarnet",
       "/usr/local/share/hangarnet",
       "/usr/local/share/hangarnet",
-      "/usr/local/lib/hangarnet",
+      "/usr/local/lib/hangarnet/modules",
       {"/cfg/hangarnet", "/var/pilot/data/hangarnet"},
       ""}},
     {"RelativeXdgFoldersAreIgnored",
@@ -126,7 +126,7 @@ const PlacesCase kCases[] = {
       "/home/pilot/.local/share/hangarnet",
       "/usr/share/hangarnet",
       "/usr/share/hangarnet",
-      "/usr/lib/hangarnet",
+      "/usr/lib/hangarnet/modules",
       {"/home/pilot/.config/hangarnet", "/home/pilot/.local/share/hangarnet"},
       ""}},
     {"OneConfigAndDataFolderIsCreatedOnce",
@@ -137,7 +137,7 @@ const PlacesCase kCases[] = {
       "/same/hangarnet",
       "/usr/share/hangarnet",
       "/usr/share/hangarnet",
-      "/usr/lib/hangarnet",
+      "/usr/lib/hangarnet/modules",
       {"/same/hangarnet"},
       ""}},
     {"NoHomeAtAllKeepsTheFilesInTheStartFolderAndSaysSo",
@@ -148,7 +148,7 @@ const PlacesCase kCases[] = {
       "/srv/pilot",
       "/usr/share/hangarnet",
       "/usr/share/hangarnet",
-      "/usr/lib/hangarnet",
+      "/usr/lib/hangarnet/modules",
       {"/srv/pilot"},
       "note"}},
     // An executable alone in a writable folder behaves as before: nothing says it is installed.
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaceFilesTest, ::testing::ValuesIn(kCases),
 TEST(InstalledDataFolderTest, IsTheShareFolderBesideTheBinFolder) {
     EXPECT_EQ(InstalledDataFolder("/usr/bin/hangarnet"), "/usr/share/hangarnet");
     EXPECT_EQ(InstalledDataFolder("/opt/x/bin/../bin/hangarnet"), "/opt/x/share/hangarnet");
-    EXPECT_EQ(InstalledModuleFolder("/usr/bin/hangarnet"), "/usr/lib/hangarnet");
+    EXPECT_EQ(InstalledModuleFolder("/usr/bin/hangarnet"), "/usr/lib/hangarnet/modules");
 }
 
 class FilePlacesDiskTest : public testing::TempFolderTest {};
