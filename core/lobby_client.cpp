@@ -12,7 +12,7 @@ constexpr auto kReconnectPause = std::chrono::milliseconds(500);
 
 // The chat archive's newest part: lines leaving memory during the run and the rest at closing.
 std::filesystem::path ChatArchivePath(const FileLocator& files, const Environment& environment) {
-    return files.Resolve(environment.ProgramFolder(), "\\log\\old.htm");
+    return files.Resolve(environment.places.archive_base, "\\log\\old.htm");
 }
 }  // namespace
 
@@ -21,7 +21,7 @@ LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment envi
       machine_(machine),
       dialogs_(views.dialogs),
       settings_(views.dialogs),
-      sounds_(machine.sounds, machine.files, environment_.ProgramFolder()),
+      sounds_(machine.sounds, machine.files, environment_.places.data_folder),
       lobby_(views.lobby),
       user_list_(lobby_, views.user_list),
       // The session hands messages to the router, which is made last: it needs every part.
@@ -30,27 +30,29 @@ LobbyClient::LobbyClient(MachinePorts machine, ViewPorts views, Environment envi
       chat_({machine.socket, views.chat_input, session_}),
       hosting_({machine.socket, machine.simulator, machine.http, machine.timers, machine.clock,
                 machine.files, views.dialogs, views.hosting, lobby_, session_, chat_, user_list_,
-                sounds_, settings_, environment_.working_folder}),
-      pager_({machine.socket, views.pager, views.dialogs, sounds_, session_, lobby_, user_list_}),
+                sounds_, views.notifier, settings_, environment_.places.working_folder}),
+      pager_({machine.socket, views.pager, views.dialogs, sounds_, views.notifier, session_, lobby_,
+              user_list_}),
       stats_({machine.socket, machine.browser, views.stats, lobby_, user_list_}),
-      router_({session_, lobby_, chat_, hosting_, pager_, stats_, sounds_}) {}
+      router_({session_, lobby_, chat_, hosting_, pager_, stats_, sounds_, views.notifier}) {}
 
 void LobbyClient::StartUp() {
-    const auto settings_path = SettingsPathFor(environment_.executable);
+    const auto settings_path = environment_.places.settings_file;
     const auto archive = ChatArchivePath(machine_.files, environment_);
     // Rewrites an earlier run was killed in the middle of.
     RemoveStaleTempFiles(settings_path);
     RemoveStaleTempFiles(archive);
     settings_.Open(settings_path);
     lobby_.Reset();
-    chat_.StartUp(SmileyTable::Build(environment_.working_folder));
+    chat_.StartUp(SmileyTable::Build(environment_.places.page_folder));
     chat_.Document().SetArchive(archive);
 
     const Settings& settings = settings_.Read();
     const std::string web_base = settings.WebBase();
     session_.SetUp(
         {settings.Host(), settings.Port(), web_base + "index1.php",
-         machine_.files.Resolve(environment_.working_folder, "\\Log\\images\\logo.jpg").string()});
+         machine_.files.Resolve(environment_.places.page_folder, "\\Log\\images\\logo.jpg")
+             .string()});
     const std::string game_path = settings.GamePath();
     // Filling the two boxes writes their values back, as typing into them would.
     session_.SetNick(settings.Nick());

@@ -26,6 +26,7 @@
 #include "core/ports/machine.h"
 #include "core/ports/views.h"
 #include "core/session/session.h"
+#include "core/settings/file_places.h"
 #include "core/settings/settings_store.h"
 #include "core/stats/pilot_stats.h"
 
@@ -33,11 +34,17 @@ namespace hangarnet {
 
 inline constexpr std::string_view kVersionCaption = "Hangarnet 0.051";
 
-// Where the program lives and was started from.
+// Where the program lives and where its files are (core/settings/file_places.h).
 struct Environment {
-    std::filesystem::path executable;  // the settings file and the program folder derive from it
-    std::filesystem::path working_folder;  // start page, smileys, host log
-    std::filesystem::path ProgramFolder() const { return executable.parent_path(); }
+    // A program folder: every file beside the executable, the pages and host.log in the folder
+    // it was started from.
+    Environment(std::filesystem::path program, const std::filesystem::path& started_in)
+        : executable(std::move(program)), places(ProgramFolderPlaces(executable, started_in)) {}
+    Environment(std::filesystem::path program, FilePlaces file_places)
+        : executable(std::move(program)), places(std::move(file_places)) {}
+
+    std::filesystem::path executable;  // its name names the settings and placement files
+    FilePlaces places;
 };
 
 class LobbyClient : public TimerListener {

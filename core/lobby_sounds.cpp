@@ -28,11 +28,11 @@ std::string_view FileOf(LobbySound sound) {
 }  // namespace
 
 LobbySounds::LobbySounds(Sounds& sounds, const FileLocator& files,
-                         std::filesystem::path program_folder)
-    : sounds_(sounds), files_(files), program_folder_(std::move(program_folder)) {}
+                         std::filesystem::path data_folder)
+    : sounds_(sounds), files_(files), data_folder_(std::move(data_folder)) {}
 
 void LobbySounds::Play(LobbySound sound) {
-    sounds_.Play(files_.Resolve(program_folder_, "\\sounds\\" + std::string(FileOf(sound))));
+    sounds_.Play(files_.Resolve(data_folder_, "\\sounds\\" + std::string(FileOf(sound))));
 }
 
 }  // namespace hangarnet

@@ -12,6 +12,7 @@ namespace hangarnet {
 class Chat;
 class Hosting;
 class LobbySounds;
+class Notifier;
 class LobbyState;
 class Pager;
 class PilotStats;
@@ -30,6 +31,7 @@ class MessageRouter : public MessageHandler {
         Pager& pager;
         PilotStats& stats;
         LobbySounds& sounds;
+        Notifier& notifier;
     };
     explicit MessageRouter(Deps deps) : deps_(deps) {}
 
@@ -39,6 +41,7 @@ class MessageRouter : public MessageHandler {
   private:
     void RouteChat(std::string_view message);
     void RouteEnterSlot(std::string_view message);
+    void RouteKickFromSlot(std::string_view message);
     DispatchResult RouteKickFromLobby(std::string_view message);
 
     Deps deps_;

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <cstdio>
+
+#include "core/settings/file_places.h"
 #include "core/settings/settings.h"
 #include "platform/posix/linux_simulator_host.h"
 #include "platform/posix/simulator_setup.h"
@@ -34,26 +37,31 @@ int main(int argc, char* argv[]) {
 
     const std::filesystem::path executable =
         QFile::encodeName(QApplication::applicationFilePath()).toStdString();
-    const std::filesystem::path working_folder = std::filesystem::current_path();
-    const std::filesystem::path program_folder = executable.parent_path();
-    const SimulatorSetup setup = ReadSimulatorSetup(SettingsPathFor(executable));
+    // A writable program folder keeps every file beside the program; an installed one puts the
+    // player's files in the XDG folders and starts in the data one (core/settings/file_places.h).
+    const PreparedPlaces prepared = PreparePlaces(executable);
+    for (const std::string& problem : prepared.problems)
+        std::fprintf(stderr, "hangarnet: %s\n", problem.c_str());
+    const FilePlaces& places = prepared.places;
+    const std::filesystem::path skin_folder = places.data_folder / "skin";
+    const SimulatorSetup setup = ReadSimulatorSetup(places.settings_file);
 
     QtLobbySocket socket;
-    QtSounds sounds;
+    QtSounds sounds(places.module_folder / "hangarnet-sounds.so");
     QtTimers timers;
     QtBrowser browser;
     SystemClock clock;
     clock.SetCodePage(setup.code_page);
     WineFileLocator files(setup.wine_prefix);
     files.SetCodePage(setup.code_page);
-    LinuxSimulatorHost simulator(setup.wine_prefix, setup.wine_command, working_folder);
+    LinuxSimulatorHost simulator(setup.wine_prefix, setup.wine_command, places.working_folder);
     simulator.SetCodePage(setup.code_page);
     QtHttpFetch http;
 
     MainWindow main_window(
         MachinePorts{socket, sounds, timers, browser, clock, files, simulator, http},
         MainWindowSetup{
-            Environment{executable, working_folder}, program_folder / "skin",
+            Environment{executable, places}, skin_folder,
             QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
                 .toStdString()});
     LobbyClient& client = main_window.client();
@@ -62,7 +70,7 @@ int main(int argc, char* argv[]) {
     timers.SetListener(&client, &boundary);
     http.SetListener(&client.hosting().Room(), &boundary);
     main_window.setWindowIcon(
-        QIcon(QString::fromStdString((program_folder / "hangarnet.png").string())));
+        QIcon(QString::fromStdString((places.data_folder / "hangarnet.png").string())));
 
     // Shown before the start-up runs, so that a box it opens maps after the window it belongs
     // to: a window manager stacks it above that window and gives it the focus.
@@ -75,8 +83,7 @@ int main(int argc, char* argv[]) {
     PagerWindow pager_window(client.pager(), main_window.text(), boundary, &main_window);
     RoomSetupDialog room_window(client.hosting().Room(), main_window.text(), boundary,
                                 &main_window);
-    SmileyPicker smiley_picker(client.chat(), program_folder / "skin" / "picker", boundary,
-                               &main_window);
+    SmileyPicker smiley_picker(client.chat(), skin_folder / "picker", boundary, &main_window);
     StatWindow stat_window(client.stats(), main_window.text(), &main_window);
     main_window.AttachWindows(&pager_window, &room_window, &smiley_picker, &stat_window);
 

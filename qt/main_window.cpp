@@ -22,6 +22,7 @@
 #include "core/settings/file_replace.h"
 #include "core/settings/window_placement.h"
 #include "platform/qt/code_page_text.h"
+#include "qt/desktop_notices.h"
 #include "qt/restore_watch.h"
 #include "qt/widgets/chat_view.h"
 #include "qt/widgets/colour_swatch.h"
@@ -88,7 +89,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, const QCo
 
 int CodePageOf(const Environment& environment) {
     try {
-        return Settings(SettingsPathFor(environment.executable)).CodePage();
+        return Settings(environment.places.settings_file).CodePage();
     } catch (const std::exception&) {
         return system_default::kCodePage;
     }
@@ -103,10 +104,14 @@ MainWindow::MainWindow(MachinePorts ports, MainWindowSetup setup)
       text_(std::make_unique<CodePageText>(CodePageOf(setup_.environment))),
       boxes_(std::make_unique<MessageBoxes>(*text_, this)),
       errors_(std::make_unique<ErrorPresenter>(*text_, this)),
+      notices_(
+          std::make_unique<DesktopNotices>(*this, *text_, std::make_unique<DesktopNotifier>())),
       browser_(ports.browser) {
     client_ = std::make_unique<LobbyClient>(
-        ports, ViewPorts{*this, *this, *this, *this, *this, *this, *this, *this},
+        ports, ViewPorts{*this, *this, *this, *this, *this, *this, *this, *this, *notices_},
         setup_.environment);
+    connect(notices_.get(), &DesktopNotices::pagerWanted, this,
+            [this] { boundary_.Run([&] { client_->pager().Open(); }); });
     setObjectName("FormMain");
     setWindowTitle("Hangarnet v0.033");
     setFixedSize(kWidth, kHeight);
@@ -422,7 +427,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 std::filesystem::path MainWindow::ClosingErrorsPath() const {
-    return ClosingErrorsPathFor(SettingsPathFor(setup_.environment.executable));
+    return ClosingErrorsPathFor(setup_.environment.places.settings_file);
 }
 
 std::filesystem::path MainWindow::PlacementPath() const {

@@ -35,6 +35,7 @@ class CodePageText;
 class ErrorPresenter;
 class MessageBoxes;
 class ChatView;
+class DesktopNotices;
 class PagerWindow;
 class RoomSetupDialog;
 class SmileyPicker;
@@ -177,6 +178,7 @@ class MainWindow : public QWidget,
     std::unique_ptr<CodePageText> text_;
     std::unique_ptr<MessageBoxes> boxes_;
     std::unique_ptr<ErrorPresenter> errors_;
+    std::unique_ptr<DesktopNotices> notices_;
     EventBoundary boundary_{*this};
     Browser& browser_;
     std::unique_ptr<LobbyClient> client_;

@@ -4,6 +4,7 @@
 #include "core/lobby/user_list.h"
 #include "core/lobby_sounds.h"
 #include "core/ports/dialogs.h"
+#include "core/ports/notifier.h"
 #include "core/ports/views.h"
 #include "core/session/session.h"
 #include "core/wire/lobby_frame.h"
@@ -64,12 +65,15 @@ void Pager::RequestOpponentsForSeatUser() {
 }
 
 void Pager::ApplyPager(std::string_view message) {
-    state_.log.emplace_back(Rest(message, 2));
+    const std::string_view text = Rest(message, 2);
+    state_.log.emplace_back(text);
     if (!deps_.view.PagerWindowVisible()) {
         state_.unread = true;
         deps_.sounds.Play(LobbySound::Pager);
     }
     deps_.view.PagerChanged();
+    deps_.notifier.Notify(Notice::PagerMessage,
+                          "Pager message from " + std::string(Field(message, 2)), text);
 }
 
 }  // namespace hangarnet

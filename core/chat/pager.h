@@ -1,6 +1,7 @@
 #pragma once
 // The pager: private messages to one user, and the log of the run's pager messages. A message
-// that arrives while the pager window is hidden lights the pager button and rings.
+// that arrives while the pager window is hidden lights the pager button and rings; every one
+// is also a notice for a player who looks elsewhere.
 
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@ class Dialogs;
 class LobbySocket;
 class LobbySounds;
 class LobbyState;
+class Notifier;
 class PagerView;
 class Session;
 class UserList;
@@ -32,6 +34,7 @@ class Pager {
         PagerView& view;
         Dialogs& dialogs;
         LobbySounds& sounds;
+        Notifier& notifier;
         const Session& session;
         const LobbyState& lobby;
         const UserList& user_list;

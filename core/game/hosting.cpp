@@ -9,6 +9,7 @@
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
 #include "core/ports/file_locator.h"
+#include "core/ports/notifier.h"
 #include "core/ports/timers.h"
 #include "core/ports/views.h"
 #include "core/session/session.h"
@@ -61,16 +62,17 @@ void Hosting::HostGame(int slot) {
     deps_.view.ShowRoomWindow();
     if (!room_.State().confirmed) return;
 
-    deps_.lobby.ForgetCurrentSlot();
+    // The host log is written before the lobby hears of the game: a log that cannot be written
+    // stops the start with its error while nobody has been told that a game runs.
     const SeatTable& seats = deps_.lobby.seats();
+    WriteHostLog(deps_.files.Resolve(deps_.working_folder, kHostLogName), slot, seats,
+                 deps_.clock.Now());
+    deps_.lobby.ForgetCurrentSlot();
     SendPacket(deps_.socket, outgoing::RunGame(slot, seats.At(slot, 0).Address));
     SendPacket(deps_.socket, outgoing::SlotName(slot, "Game " + std::to_string(slot)));
     const RoomState& room = room_.State();
     const std::string command_line = HostCommandLine(
         launcher_.SimulatorPath(), nick, room.room_name, room.game_type, slots.SlotLimit[slot]);
-    // A host log that cannot be written abandons the start here; the error reaches the user.
-    WriteHostLog(deps_.files.Resolve(deps_.working_folder, kHostLogName), slot, seats,
-                 deps_.clock.Now());
     deps_.lobby.Empty();
     launcher_.Start(command_line);
     SendPacket(deps_.socket, outgoing::SlotName(slot, "Game" + std::to_string(slot)));
@@ -83,6 +85,10 @@ void Hosting::ApplyRunGame(std::string_view message) {
     if (!deps_.lobby.StartGameInSlot(slot, deps_.session.Login().nick, Rest(message, 2))) return;
     countdown_ = {true, 0};
     deps_.timers.SetEnabled(TimerId::Countdown, true);
+    deps_.notifier.Notify(
+        Notice::GameStarting,
+        "Game starting: " + std::string(deps_.lobby.slot_state().NameOf(slot)),
+        "The simulator joins the host in " + std::to_string(kJoinCountdownTicks) + " seconds.");
 }
 
 void Hosting::OnCountdownTick() {

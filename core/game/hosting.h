@@ -23,6 +23,7 @@ class HttpFetch;
 class LobbySocket;
 class LobbySounds;
 class LobbyState;
+class Notifier;
 class Session;
 class SettingsStore;
 class SimulatorHost;
@@ -52,6 +53,7 @@ class Hosting {
         Chat& chat;
         const UserList& user_list;
         LobbySounds& sounds;
+        Notifier& notifier;
         SettingsStore& settings;
         std::filesystem::path working_folder;  // the host log's folder
     };
@@ -69,7 +71,8 @@ class Hosting {
     // The user list's menu: joins the selected user's machine after asking.
     void JoinSelectedUser();
 
-    // A game starts in a slot; ours when it is the slot we clicked last.
+    // A game starts in a slot; ours when it is the slot we clicked last: the countdown to the
+    // join starts, and the player is told.
     void ApplyRunGame(std::string_view message);
     void OnCountdownTick();
 

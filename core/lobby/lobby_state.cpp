@@ -73,7 +73,7 @@ void LobbyState::ApplyLimitPlayers(std::string_view message) {
     RepaintSlotGrids(slot);
 }
 
-void LobbyState::ApplyKickFromSlot(std::string_view message) {
+KickedSeat LobbyState::ApplyKickFromSlot(std::string_view message) {
     const std::string_view slot_text = Field(message, 2);
     const std::string_view seat_text = Rest(message, 2);
     // "KickFromSlotA" marks the users as kicked until they speak again.
@@ -83,7 +83,11 @@ void LobbyState::ApplyKickFromSlot(std::string_view message) {
         if (SameNumberText(entry.Slot, slot_text) && SameNumberText(entry.Seat, seat_text))
             entry.State = away ? kKickedFromSlot : kInLobby;
     }
-    ClearSeat(StrToInt(slot_text), StrToInt(seat_text));
+    const std::int32_t slot = StrToInt(slot_text);
+    const std::int32_t seat = StrToInt(seat_text);
+    KickedSeat kicked{seats_.At(slot, seat).Nick, slot, away};
+    ClearSeat(slot, seat);
+    return kicked;
 }
 
 void LobbyState::ApplySlotName(std::string_view message) {

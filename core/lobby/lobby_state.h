@@ -7,6 +7,7 @@
 // method takes one lobby message of its command word and repaints what it changed.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/lobby/roster.h"
@@ -16,6 +17,13 @@
 namespace hangarnet {
 
 class LobbyView;
+
+// Who a KickFromSlot message took out of a seat, for the notice the local user gets.
+struct KickedSeat {
+    std::string nick;  // empty when the seat was free
+    std::int32_t slot = 0;
+    bool by_host = false;  // "KickFromSlotA": the slot's host sent them out
+};
 
 // Who an EnterSlot message moved, for the sound the local user hears.
 struct EnteredSlot {
@@ -29,7 +37,7 @@ class LobbyState {
 
     EnteredSlot ApplyEnterSlot(std::string_view message);
     void ApplyLimitPlayers(std::string_view message);
-    void ApplyKickFromSlot(std::string_view message);
+    KickedSeat ApplyKickFromSlot(std::string_view message);
     void ApplySlotName(std::string_view message);
     // Another user left the lobby: their entries go, their seats empty.
     void ApplyKickFromLobby(std::string_view nick);

@@ -1,8 +1,8 @@
 #pragma once
 // core/ports/: the interfaces the core owns and calls. Machine ports (lobby socket, timers,
 // sounds, browser, clock, file locator, simulator host, HTTP fetch) with the listener interfaces
-// their adapters report to; the windows' dialogs and views (this file). platform/ implements
-// the machine ports, qt/ the views; tests/support/ has one recording fake of each.
+// their adapters report to; the windows' dialogs, views (this file) and notifier. platform/
+// implements the machine ports, qt/ the views; tests/support/ has one recording fake of each.
 //
 // What the core asks of the windows, one small view per part. A part paints nothing itself: it
 // changes its state and tells its view what to repaint; the Qt front end implements the views,
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/ports/dialogs.h"
+#include "core/ports/notifier.h"
 #include "core/wire/colour.h"
 
 namespace hangarnet {
@@ -92,6 +93,7 @@ struct ViewPorts {
     HostingView& hosting;
     PagerView& pager;
     StatsView& stats;
+    Notifier& notifier;
 };
 
 // Windows that show nothing: a client run without a screen (the wire tool's replay, the
@@ -103,9 +105,10 @@ class NullViews : public Dialogs,
                   public ChatInputView,
                   public HostingView,
                   public PagerView,
-                  public StatsView {
+                  public StatsView,
+                  public Notifier {
   public:
-    ViewPorts Ports() { return {*this, *this, *this, *this, *this, *this, *this, *this}; }
+    ViewPorts Ports() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 
     void ShowWarning(std::string_view) override {}
     void ShowError(std::string_view) override {}
@@ -128,6 +131,7 @@ class NullViews : public Dialogs,
     bool PagerWindowVisible() const override { return false; }
     void FocusPagerMessage() override {}
     void ShowStatWindow() override {}
+    void Notify(Notice, std::string_view, std::string_view) override {}
 };
 
 }  // namespace hangarnet

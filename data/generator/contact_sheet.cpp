@@ -237,11 +237,26 @@ QImage wave(const Sound& s) {
     return img;
 }
 
+// The icon on the two backgrounds a desktop may put it on, side by side, enlarged by `scale`.
+QImage iconOnPanels(const QImage& icon, int scale) {
+    const QSize s = icon.size() * scale;
+    const int pad = 4 * scale;
+    QImage panel(2 * s.width() + 4 * pad, s.height() + 2 * pad, QImage::Format_RGB32);
+    QPainter p(&panel);
+    p.fillRect(QRect(0, 0, panel.width() / 2, panel.height()), QColor(48, 50, 54));
+    p.fillRect(QRect(panel.width() / 2, 0, panel.width() / 2, panel.height()),
+               QColor(236, 236, 232));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRect(QPoint(pad, pad), s), icon);
+    p.drawImage(QRect(QPoint(panel.width() / 2 + pad, pad), s), icon);
+    return panel;
+}
+
 }  // namespace
 
 QImage contactSheet(const Artwork& a) {
     const int width = 1660;
-    QImage sheet(width, 3400, QImage::Format_RGB32);
+    QImage sheet(width, 3800, QImage::Format_RGB32);
     sheet.fill(QColor(28, 29, 31));
     int used = 0;
     {
@@ -286,6 +301,13 @@ QImage contactSheet(const Artwork& a) {
         flow.place(picker(a), "picker 221x182", 2);
         flow.place(a.logo, "logo.jpg 280x60", 2);
         flow.place(a.icon, "hangarnet.png 128x128");
+        flow.heading(
+            "Desktop icons: actual size, then x4 up to 64 px, on a dark and a light panel");
+        for (const SizedIcon& icon : a.appIcons)
+            flow.place(iconOnPanels(icon.image, 1), "");
+        for (const SizedIcon& icon : a.appIcons)
+            if (icon.size <= 64)
+                flow.place(iconOnPanels(icon.image, 4), QString("%1x%1 x4").arg(icon.size));
         flow.heading("Sounds");
         for (const Sound& s : a.sounds)
             flow.place(wave(s), QString("%1  %2 s")

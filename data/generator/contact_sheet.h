@@ -3,6 +3,7 @@
 #include <QImage>
 #include <vector>
 
+#include "app_icons.h"
 #include "skin.h"
 #include "smileys.h"
 #include "sounds.h"
@@ -17,6 +18,7 @@ struct Artwork {
     QImage quickGlyphs;
     QImage logo;
     QImage icon;
+    std::vector<SizedIcon> appIcons;  // the desktop theme's sizes
     std::vector<Sound> sounds;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app_icons.h"
 #include "contact_sheet.h"
 #include "emblems.h"
 #include "encoders.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     a.quickGlyphs = makeQuickGlyphs();
     a.logo = logoPicture();
     a.icon = iconPicture(128);
+    a.appIcons = appIcons();
     a.sounds = makeSounds();
 
     writeBmp24(a.background, skin + "/bg.bmp");
@@ -109,6 +111,11 @@ int main(int argc, char** argv) {
     }
     writeQtImage(a.logo, images + "/logo.jpg", "jpeg", 92);
     writeQtImage(a.icon, out + "/hangarnet.png", "png");
+    for (const SizedIcon& icon : a.appIcons) {
+        const QString folder = QString("%1/icons/hicolor/%2x%2/apps").arg(out).arg(icon.size);
+        ensureDir(folder);
+        writeQtImage(icon.image, folder + "/hangarnet.png", "png");
+    }
     writeText(out + "/Log/Lobby.htm", kStartPage);
     for (const Sound& s : a.sounds)
         writeWav(s.samples, kSampleRate, sounds + "/" + s.file);

@@ -95,14 +95,26 @@ TEST_F(ClientTest, RunButtonOfOthersAndCancelledRoomWindow) {
     EXPECT_TRUE(simulator.started.empty());
 }
 
-TEST_F(ClientTest, HostLogThatCannotBeWrittenAbandonsTheStart) {
+TEST_F(ClientTest, HostLogThatCannotBeWrittenStopsTheStartBeforeTheLobbyHearsOfIt) {
     LogIn("Ace");
-    Receive({EnterSlot("1", "Ace", 1, 0, 1)});
+    Receive({EnterSlot("1", "Ace", 1, 0, 1), "SlotName\n1\nDusk"});
+    client.hosting().ClickSeat(1, 0);
     std::filesystem::create_directory(folder / "host.log");  // a folder where the file goes
-    views.hosting.while_room_window_open = [&] { client.hosting().Room().Confirm(); };
+    views.hosting.while_room_window_open = [&] {
+        client.hosting().Room().Confirm();
+        client.hosting().Room().Close();
+    };
+    const auto before = SentSinceLogin().size();
     EXPECT_THROW(client.hosting().HostGame(1), HostLogError);
-    EXPECT_EQ(SentSinceLogin().back(), "SlotName\n1\nGame 1");
+    // Only the closing room window spoke: no RunGame, no renames, no game.
+    EXPECT_EQ(SentSinceLogin().size(), before + 1);
+    EXPECT_EQ(SentSinceLogin().back(), "SlotName\n1\nDusk");
     EXPECT_TRUE(simulator.started.empty());
+    EXPECT_FALSE(client.hosting().Launcher().GameRunning());
+    EXPECT_EQ(views.hosting.minimised, 0);
+    // The lobby stays as it was: the host still sits in the slot and may try again.
+    EXPECT_EQ(client.lobby().slot_state().CurrentSlot, 1);
+    EXPECT_EQ(client.lobby().seats().At(1, 0).Nick, "Ace");
 }
 
 TEST_F(ClientTest, RunGameCountsDownToTheJoin) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -256,19 +257,45 @@ INSTANTIATE_TEST_SUITE_P(Sounds, Sound,
                              return info.param.substr(0, info.param.find('.'));
                          });
 
-TEST(DesktopEntry, StartsTheProgramInItsFolderWithItsIcon) {
-    const auto icon = readAll(dataDir() / "hangarnet.png");
-    ASSERT_GE(icon.size(), 24u);
-    EXPECT_EQ(text(icon, 1, 3), "PNG");
-    EXPECT_EQ(text(icon, 12, 4), "IHDR");
-    EXPECT_EQ(be32(icon, 16), 128u);
-    EXPECT_EQ(be32(icon, 20), 128u);
+// A PNG's width and height from its header; nullopt when the file is no PNG.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const fs::path& path) {
+    const auto png = readAll(path);
+    if (png.size() < 24 || text(png, 1, 3) != "PNG" || text(png, 12, 4) != "IHDR")
+        return std::nullopt;
+    return std::pair{be32(png, 16), be32(png, 20)};
+}
 
+TEST(Icon, WindowIconAndEveryThemeSizeHaveTheirSize) {
+    using Size = std::pair<std::uint32_t, std::uint32_t>;
+    EXPECT_EQ(pngSize(dataDir() / "hangarnet.png"), Size(128, 128));
+    // A desktop ignores a theme icon whose pixels do not match its folder's size.
+    for (std::uint32_t n : {16u, 32u, 48u, 64u, 128u, 256u}) {
+        const std::string size = std::to_string(n) + "x" + std::to_string(n);
+        EXPECT_EQ(pngSize(dataDir() / "icons/hicolor" / size / "apps/hangarnet.png"), Size(n, n))
+            << size;
+    }
+}
+
+TEST(DesktopEntry, StartsTheInstalledProgramByNameWithTheThemeIcon) {
     const auto entry = readAll(dataDir() / "hangarnet.desktop");
     const std::string desktop(entry.begin(), entry.end());
     EXPECT_EQ(desktop.rfind("[Desktop Entry]\n", 0), 0u);
-    for (const char* key : {"\nExec=", "\nPath=", "\nIcon=", "\nName=Hangarnet\n"})
-        EXPECT_NE(desktop.find(key), std::string::npos) << key;
+    for (const char* line : {"\nExec=hangarnet\n", "\nIcon=hangarnet\n", "\nName=Hangarnet\n"})
+        EXPECT_NE(desktop.find(line), std::string::npos) << line;
+    // The program finds its data itself; a working folder would tie the entry to one prefix.
+    EXPECT_EQ(desktop.find("\nPath="), std::string::npos);
+
+    // Menus file an entry under its main category; two of them put it in two menus.
+    const auto from = desktop.find("\nCategories=");
+    ASSERT_NE(from, std::string::npos);
+    const std::string categories =
+        desktop.substr(from + 12, desktop.find('\n', from + 1) - from - 12);
+    int main_categories = 0;
+    for (const char* main :
+         {"AudioVideo;", "Audio;", "Video;", "Development;", "Education;", "Game;", "Graphics;",
+          "Network;", "Office;", "Science;", "Settings;", "System;", "Utility;"})
+        main_categories += (";" + categories).find(std::string(";") + main) != std::string::npos;
+    EXPECT_EQ(main_categories, 1) << categories;
 }
 
 }  // namespace

@@ -235,6 +235,19 @@ class FakeStatsView : public StatsView {
     void ShowStatWindow() override { ++shown; }
 };
 
+class FakeNotifier : public Notifier {
+  public:
+    struct Sent {
+        Notice notice;
+        std::string title, text;
+        bool operator==(const Sent&) const = default;
+    };
+    std::vector<Sent> sent;
+    void Notify(Notice notice, std::string_view title, std::string_view text) override {
+        sent.push_back({notice, std::string(title), std::string(text)});
+    }
+};
+
 // Every port of the machine, recording.
 struct RecordingMachine {
     FakeSocket socket;
@@ -262,8 +275,9 @@ struct RecordingViews {
     FakeHostingView hosting;
     FakePagerView pager;
     FakeStatsView stats;
+    FakeNotifier notifier;
     ViewPorts Ports() {
-        return {dialogs, session, lobby, user_list, chat_input, hosting, pager, stats};
+        return {dialogs, session, lobby, user_list, chat_input, hosting, pager, stats, notifier};
     }
 };
 
