@@ -1,5 +1,5 @@
-// The program: the main window first, shown, then the four other windows, hidden; the event loop
-// runs until the main window has closed.
+// The program: the main window, shown, then its start-up; the other windows are made when first
+// wanted. The event loop runs until the main window has closed.
 
 #include <QApplication>
 #include <QDir>
@@ -21,10 +21,7 @@
 #include "platform/qt/qt_timers.h"
 #include "platform/qt/system_clock.h"
 #include "qt/main_window.h"
-#include "qt/windows/pager_window.h"
-#include "qt/windows/room_setup_dialog.h"
-#include "qt/windows/smiley_picker.h"
-#include "qt/windows/stat_window.h"
+#include "qt/widgets/skin.h"
 
 int main(int argc, char* argv[]) {
     using namespace hangarnet;
@@ -69,8 +66,8 @@ int main(int argc, char* argv[]) {
     socket.SetListener(&client.session(), &boundary);
     timers.SetListener(&client, &boundary);
     http.SetListener(&client.hosting().Room(), &boundary);
-    main_window.setWindowIcon(
-        QIcon(QString::fromStdString((places.data_folder / "hangarnet.png").string())));
+    main_window.setWindowIcon(QIcon(QPixmap::fromImage(
+        ReadPicture(QFile::decodeName((places.data_folder / "hangarnet.png").c_str()), "png"))));
 
     // Shown before the start-up runs, so that a box it opens maps after the window it belongs
     // to: a window manager stacks it above that window and gives it the focus.
@@ -78,14 +75,6 @@ int main(int argc, char* argv[]) {
     main_window.Create();
     // Start-up has settled the simulator path; launches take it whole, blanks and all.
     simulator.SetKnownProgram(client.hosting().Launcher().SimulatorPath());
-
-    // The other windows belong to the main window: they stay above it and come back with it.
-    PagerWindow pager_window(client.pager(), main_window.text(), boundary, &main_window);
-    RoomSetupDialog room_window(client.hosting().Room(), main_window.text(), boundary,
-                                &main_window);
-    SmileyPicker smiley_picker(client.chat(), skin_folder / "picker", boundary, &main_window);
-    StatWindow stat_window(client.stats(), main_window.text(), &main_window);
-    main_window.AttachWindows(&pager_window, &room_window, &smiley_picker, &stat_window);
 
     QObject::connect(&main_window, &MainWindow::closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);

@@ -272,9 +272,7 @@ void MainWindow::BuildChatArea() {
     more_smileys_button = new FlatButton(smiley_strip, 0, QPixmap(), "More...");
     more_smileys_button->setObjectName("SpeedButton13");
     more_smileys_button->setGeometry(243, 0, 49, 16);
-    connect(more_smileys_button, &FlatButton::clicked, this, [this] {
-        if (smiley_picker_) smiley_picker_->ExecModal();
-    });
+    connect(more_smileys_button, &FlatButton::clicked, this, [this] { Smileys().ExecModal(); });
 
     chat_edit = MakeEdit(this, "EditChat", QRect(8, 564, 224, 12), QColor(0x40, 0x40, 0x40),
                          Qt::white, SansFont(11), false);
@@ -358,6 +356,42 @@ void MainWindow::AttachWindows(PagerWindow* pager, RoomSetupDialog* room, Smiley
     room_window_ = room;
     smiley_picker_ = smileys;
     stat_window_ = stats;
+}
+
+// Made on first use, owned by this window, above it and coming back with it: most evenings
+// never open the room or the statistics window, and start-up does not build them.
+PagerWindow& MainWindow::Pager() {
+    if (!pager_window_) {
+        own_pager_ = std::make_unique<PagerWindow>(client_->pager(), *text_, boundary_, this);
+        pager_window_ = own_pager_.get();
+    }
+    return *pager_window_;
+}
+
+RoomSetupDialog& MainWindow::Room() {
+    if (!room_window_) {
+        own_room_ =
+            std::make_unique<RoomSetupDialog>(client_->hosting().Room(), *text_, boundary_, this);
+        room_window_ = own_room_.get();
+    }
+    return *room_window_;
+}
+
+SmileyPicker& MainWindow::Smileys() {
+    if (!smiley_picker_) {
+        own_smileys_ = std::make_unique<SmileyPicker>(
+            client_->chat(), setup_.skin_folder / "picker", boundary_, this);
+        smiley_picker_ = own_smileys_.get();
+    }
+    return *smiley_picker_;
+}
+
+StatWindow& MainWindow::Stats() {
+    if (!stat_window_) {
+        own_stats_ = std::make_unique<StatWindow>(client_->stats(), *text_, this);
+        stat_window_ = own_stats_.get();
+    }
+    return *stat_window_;
 }
 
 QString MainWindow::ToText(std::string_view bytes) const {

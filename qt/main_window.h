@@ -72,6 +72,8 @@ class MainWindow : public QWidget,
     LobbyClient& client() { return *client_; }
     const CodePageText& text() const { return *text_; }
     EventBoundary& boundary() { return boundary_; }
+    // The pager, room, smiley and statistics windows are made the first time they are wanted,
+    // owned by this window; a test may hand in its own instead.
     void AttachWindows(PagerWindow* pager, RoomSetupDialog* room, SmileyPicker* smileys,
                        StatWindow* stats);
 
@@ -184,6 +186,15 @@ class MainWindow : public QWidget,
     std::unique_ptr<LobbyClient> client_;
     WindowDrag drag_;
     RestoreWatch* restore_watch_ = nullptr;
+    PagerWindow& Pager();
+    RoomSetupDialog& Room();
+    SmileyPicker& Smileys();
+    StatWindow& Stats();
+    // Made after the client, so they go before it.
+    std::unique_ptr<PagerWindow> own_pager_;
+    std::unique_ptr<RoomSetupDialog> own_room_;
+    std::unique_ptr<SmileyPicker> own_smileys_;
+    std::unique_ptr<StatWindow> own_stats_;
     PagerWindow* pager_window_ = nullptr;
     RoomSetupDialog* room_window_ = nullptr;
     SmileyPicker* smiley_picker_ = nullptr;

@@ -122,7 +122,7 @@ void MainWindow::OpenUserMenu() {
 }
 
 void MainWindow::ShowRoomWindow() {
-    if (room_window_) room_window_->ExecAt(QCursor::pos());
+    Room().ExecAt(QCursor::pos());
 }
 
 std::optional<Colour> MainWindow::ChooseColour() {
@@ -134,7 +134,7 @@ std::optional<Colour> MainWindow::ChooseColour() {
 }
 
 void MainWindow::ShowPagerWindow() {
-    if (pager_window_) pager_window_->ShowAndActivate();
+    Pager().ShowAndActivate();
 }
 
 bool MainWindow::PagerWindowVisible() const {
@@ -142,11 +142,11 @@ bool MainWindow::PagerWindowVisible() const {
 }
 
 void MainWindow::FocusPagerMessage() {
-    if (pager_window_) pager_window_->FocusMemo();
+    Pager().FocusMemo();
 }
 
 void MainWindow::ShowStatWindow() {
-    if (stat_window_) stat_window_->ShowOrRaise();
+    Stats().ShowOrRaise();
 }
 
 void MainWindow::FocusNick() {

@@ -5,6 +5,7 @@
 #include <QBitmap>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 namespace hangarnet {
@@ -50,6 +51,14 @@ void PaintTiled(QPainter& painter, const QPixmap& bitmap, int client_width, int 
     }
 }
 
+QImage ReadPicture(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull()) image = QImage(path);
+    return image;
+}
+
 namespace {
 
 // Image i of a list stored side by side; a picture the list does not hold is blank.
@@ -89,7 +98,8 @@ Skin::Skin(const std::filesystem::path& folder) : folder_(folder) {
 }
 
 QPixmap Skin::Bitmap(const std::string& name) const {
-    return QPixmap(QFile::decodeName(QByteArray::fromStdString((folder_ / name).string())));
+    return QPixmap::fromImage(ReadPicture(
+        QFile::decodeName(QByteArray::fromStdString((folder_ / name).string())), "bmp"));
 }
 
 QPixmap Skin::Load(const std::string& name) {

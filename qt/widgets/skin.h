@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 
 #include <array>
@@ -31,6 +32,11 @@ QFont SerifFont(int pixel_size, bool bold, bool italic);
 // corner.
 void PaintTiled(QPainter& painter, const QPixmap& bitmap, int client_width, int client_height,
                 const PixelRect& cell);
+
+// A picture file of the given format ("bmp", "png") read by that format's reader alone: asking
+// Qt to guess would load every image plugin at start to ask each whether it knows the file. A
+// file of another kind under the name still loads, by its content; a null image when none can.
+QImage ReadPicture(const QString& path, const char* format);
 
 class Skin {
   public:

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTextDocument>
 
@@ -193,6 +194,47 @@ TEST_F(WindowTest, PagerLampLatchesOnAMessageAndReleasesOnItsClick) {
     EXPECT_EQ(form().pager_button->Frame(), 1);
     QTest::mouseClick(form().pager_button, Qt::LeftButton);
     EXPECT_FALSE(form().pager_button->Latched());
+}
+
+// The pager window is made when first opened, from what the pager holds by then.
+TEST_F(WindowTest, ThePagerWindowMadeOnItsFirstOpeningShowsTheMessagesBeforeIt) {
+    const auto pager_window = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "FormPager") return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    window->LogIn();
+    window->Receive({"Pager\nBob\ncome to slot 2"});
+    EXPECT_EQ(pager_window(), nullptr);
+    QTest::mouseClick(form().pager_button, Qt::LeftButton);
+    QWidget* made = pager_window();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isVisible());
+    const auto* log = made->findChild<QPlainTextEdit*>("RxRichEditMsg");
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->toPlainText().contains("come to slot 2")) << log->toPlainText().toStdString();
+    window->Receive({"Pager\nBob\nand bring a friend"});
+    EXPECT_TRUE(log->toPlainText().contains("and bring a friend"));
+}
+
+// Skin files are read as Windows bitmaps without asking Qt to guess; a skin that keeps another
+// kind of picture under the name still loads, and a file no reader knows counts as missing.
+TEST(SkinFiles, LoadByTheirContentWhenTheyAreNoBitmaps) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("hangarnet-skin-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(HANGARNET_SKIN_DIR, folder, std::filesystem::copy_options::recursive);
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "bg.bmp").string()), "PNG"));
+    std::ofstream(folder / "userrow.bmp", std::ios::binary | std::ios::trunc) << "BM not really";
+    const Skin skin(folder);
+    EXPECT_EQ(skin.background.size(), QSize(20, 10));
+    EXPECT_EQ(skin.background.toImage().pixelColor(3, 3), QColor(Qt::green));
+    EXPECT_TRUE(skin.user_row.isNull());
+    EXPECT_EQ(skin.Missing(), std::vector<std::string>{"userrow.bmp"});
+    EXPECT_EQ(skin.slot_rows[0].size(), QSize(157, 16));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WindowTest, RestoringTheMinimisedWindowRunsTheRestoreCheck) {
