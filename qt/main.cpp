@@ -14,6 +14,7 @@
 #include "platform/posix/wine_file_locator.h"
 #include "platform/qt/close_signals.h"
 #include "platform/qt/event_loop_watch.h"
+#include "platform/qt/font_warm_up.h"
 #include "platform/qt/qt_browser.h"
 #include "platform/qt/qt_http_fetch.h"
 #include "platform/qt/qt_lobby_socket.h"
@@ -25,7 +26,9 @@
 
 int main(int argc, char* argv[]) {
     using namespace hangarnet;
+    FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.Wait();
     QApplication::setApplicationName("hangarnet");
     // The desktop entry's name: the application id on Wayland, and what taskbars group by.
     QGuiApplication::setDesktopFileName(QStringLiteral("hangarnet"));
