@@ -420,10 +420,11 @@ void MainWindow::Create() {
 
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (skin_.background.isNull())
+    const QPixmap& background = skin_.Background();
+    if (background.isNull())
         painter.fillRect(rect(), QColor(16, 17, 19));
     else
-        painter.drawPixmap(0, 0, skin_.background);
+        painter.drawPixmap(0, 0, background);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <system_error>
+
 namespace hangarnet {
 
 QColor ToQColor(Colour colour) {
@@ -81,7 +83,18 @@ QPixmap WithoutFuchsia(const QPixmap& picture) {
 }  // namespace
 
 Skin::Skin(const std::filesystem::path& folder) : folder_(folder) {
-    background = Load("bg.bmp");
+    // The background is most of the skin's bytes: it is decoded on a thread of its own while
+    // the rest loads and the window builds its controls. Reading an image is reentrant in Qt;
+    // only the pixmap must be made on this thread.
+    const QString background_path = Path(kBackgroundFile);
+    try {
+        background_image_ = std::async(
+            std::launch::async, [background_path] { return ReadPicture(background_path, "bmp"); });
+    } catch (const std::system_error&) {
+        std::promise<QImage> now;
+        now.set_value(ReadPicture(background_path, "bmp"));
+        background_image_ = now.get_future();
+    }
     const QPixmap rows = Load("slotrows.bmp");
     for (int i = 0; i < 4; ++i)
         slot_rows[static_cast<std::size_t>(i)] = ListImage(rows, i, QSize(157, 16));
@@ -97,9 +110,29 @@ Skin::Skin(const std::filesystem::path& folder) : folder_(folder) {
     progress = Load("progbar.bmp");
 }
 
+Skin::~Skin() {
+    if (background_image_.valid()) background_image_.wait();
+}
+
+QString Skin::Path(const std::string& name) const {
+    return QFile::decodeName(QByteArray::fromStdString((folder_ / name).string()));
+}
+
+const QPixmap& Skin::Background() const {
+    if (background_image_.valid()) {
+        background_ = QPixmap::fromImage(background_image_.get());
+        if (background_.isNull()) missing_.insert(missing_.begin(), kBackgroundFile);
+    }
+    return background_;
+}
+
+const std::vector<std::string>& Skin::Missing() const {
+    Background();
+    return missing_;
+}
+
 QPixmap Skin::Bitmap(const std::string& name) const {
-    return QPixmap::fromImage(ReadPicture(
-        QFile::decodeName(QByteArray::fromStdString((folder_ / name).string())), "bmp"));
+    return QPixmap::fromImage(ReadPicture(Path(name), "bmp"));
 }
 
 QPixmap Skin::Load(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -41,13 +42,18 @@ QImage ReadPicture(const QString& path, const char* format);
 class Skin {
   public:
     explicit Skin(const std::filesystem::path& folder);
+    ~Skin();
+    Skin(const Skin&) = delete;
+    Skin& operator=(const Skin&) = delete;
+
+    // The window's background, 800 x 600 (null when missing); the first call waits for it.
+    const QPixmap& Background() const;
 
     // A bitmap of the folder by its file name ("bg.bmp"); a null pixmap when it is missing.
     QPixmap Bitmap(const std::string& name) const;
     // The same, remembering a missing file.
     QPixmap Load(const std::string& name);
 
-    QPixmap background;
     std::array<QPixmap, 4> slot_rows;  // strips 0..3 of the slot grids, 157 x 16
     QPixmap user_row;                  // the user list's row, 132 x 14
     std::array<QPixmap, 20> ranks;     // rank icons, 33 x 13, transparent where fuchsia
@@ -55,11 +61,16 @@ class Skin {
     QPixmap progress;                  // the position bar's piece
 
     // Files the folder lacked; the window draws without them.
-    const std::vector<std::string>& Missing() const { return missing_; }
+    const std::vector<std::string>& Missing() const;
 
   private:
+    static constexpr char kBackgroundFile[] = "bg.bmp";
+    QString Path(const std::string& name) const;
+
     std::filesystem::path folder_;
-    std::vector<std::string> missing_;
+    mutable std::future<QImage> background_image_;
+    mutable QPixmap background_;
+    mutable std::vector<std::string> missing_;
 };
 
 }  // namespace hangarnet

@@ -229,11 +229,16 @@ TEST(SkinFiles, LoadByTheirContentWhenTheyAreNoBitmaps) {
     ASSERT_TRUE(picture.save(QString::fromStdString((folder / "bg.bmp").string()), "PNG"));
     std::ofstream(folder / "userrow.bmp", std::ios::binary | std::ios::trunc) << "BM not really";
     const Skin skin(folder);
-    EXPECT_EQ(skin.background.size(), QSize(20, 10));
-    EXPECT_EQ(skin.background.toImage().pixelColor(3, 3), QColor(Qt::green));
+    EXPECT_EQ(skin.Background().size(), QSize(20, 10));
+    EXPECT_EQ(skin.Background().toImage().pixelColor(3, 3), QColor(Qt::green));
     EXPECT_TRUE(skin.user_row.isNull());
     EXPECT_EQ(skin.Missing(), std::vector<std::string>{"userrow.bmp"});
     EXPECT_EQ(skin.slot_rows[0].size(), QSize(157, 16));
+
+    std::filesystem::remove(folder / "bg.bmp");
+    const Skin without_background(folder);
+    EXPECT_EQ(without_background.Missing(), (std::vector<std::string>{"bg.bmp", "userrow.bmp"}));
+    EXPECT_TRUE(without_background.Background().isNull());
     std::filesystem::remove_all(folder);
 }
 
