@@ -121,7 +121,9 @@ int StatWindow::ColumnEdgeAt(int x) const {
 
 bool StatWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != grid_->viewport()) return QWidget::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the three mouse events below are QMouseEvents; the viewport sees every other kind too.
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+    if (!mouse) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (mouse->button() != Qt::LeftButton) break;
