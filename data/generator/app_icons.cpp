@@ -55,43 +55,24 @@ void shine(QPainter& p, QPointF c, double face) {
     p.drawEllipse(QRectF(c.x() - face * 0.8, c.y() - face * 0.95, face * 1.6, face * 0.9));
 }
 
-QPainterPath mirrored(const QPolygonF& rightHalf) {
-    QPolygonF poly = rightHalf;
-    for (int i = rightHalf.size() - 1; i >= 0; --i)
-        poly << QPointF(-rightHalf[i].x(), rightHalf[i].y());
-    QPainterPath path;
-    path.addPolygon(poly);
-    path.closeSubpath();
-    return path;
-}
-
 // The aircraft of the logo with a wider fuselage, deeper wing and larger tail, so that it keeps
 // its body at 48 and 64 pixels. Unit shape: span 2, nose up.
 void boldAircraft(QPainter& p, QPointF centre, double span) {
-    QPainterPath body;
-    body.addEllipse(QRectF(-0.16, -0.86, 0.32, 1.70));
-    const QPainterPath wing = mirrored({{0.0, -0.28},
-                                        {0.55, -0.22},
-                                        {0.95, -0.13},
-                                        {1.0, 0.0},
-                                        {0.94, 0.1},
-                                        {0.5, 0.15},
-                                        {0.0, 0.2}});
-    const QPainterPath tail =
-        mirrored({{0.0, 0.5}, {0.25, 0.55}, {0.46, 0.63}, {0.46, 0.76}, {0.2, 0.8}, {0.0, 0.8}});
-    QPainterPath prop;
-    prop.addRoundedRect(QRectF(-0.34, -0.95, 0.68, 0.08), 0.03, 0.03);
-    const QPainterPath plane = body.united(wing).united(tail).united(prop).simplified();
-    p.save();
-    p.translate(centre);
-    p.scale(span / 2, span / 2);
-    p.setPen(QPen(kPlaneEdge, 2.0 / span));
-    p.setBrush(kPlaneFill);
-    p.drawPath(plane);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kPlaneEdge);
-    p.drawEllipse(QRectF(-0.06, -0.44, 0.12, 0.22));
-    p.restore();
+    static const AircraftShape shape{
+        QRectF(-0.16, -0.86, 0.32, 1.70),
+        {{0.0, -0.28},
+         {0.55, -0.22},
+         {0.95, -0.13},
+         {1.0, 0.0},
+         {0.94, 0.1},
+         {0.5, 0.15},
+         {0.0, 0.2}},
+        {{0.0, 0.5}, {0.25, 0.55}, {0.46, 0.63}, {0.46, 0.76}, {0.2, 0.8}, {0.0, 0.8}},
+        QRectF(-0.34, -0.95, 0.68, 0.08),
+        0.03,
+        QRectF(-0.06, -0.44, 0.12, 0.22),
+        2.0};
+    drawAircraft(p, centre, span, shape, kPlaneFill, kPlaneEdge);
 }
 
 // 48 and 64 pixels: seven strong ticks, the amber range along the top of the rim, a bolder and

@@ -23,35 +23,47 @@ QPainterPath mirrored(const QPolygonF& rightHalf) {
 
 }  // namespace
 
-void aircraftTopView(QPainter& p, QPointF centre, double span, const QColor& fill,
-                     const QColor& edge) {
-    // unit shape: wing span 2, nose up at y = -0.9
+void drawAircraft(QPainter& p, QPointF centre, double span, const AircraftShape& shape,
+                  const QColor& fill, const QColor& edge) {
     QPainterPath body;
-    body.addEllipse(QRectF(-0.11, -0.88, 0.22, 1.72));
-    QPainterPath wing = mirrored({{0.0, -0.24},
-                                  {0.55, -0.19},
-                                  {0.95, -0.11},
-                                  {1.0, 0.0},
-                                  {0.94, 0.09},
-                                  {0.5, 0.12},
-                                  {0.0, 0.17}});
-    QPainterPath tail =
-        mirrored({{0.0, 0.56}, {0.2, 0.6}, {0.4, 0.67}, {0.4, 0.77}, {0.18, 0.81}, {0.0, 0.81}});
+    body.addEllipse(shape.body);
     QPainterPath prop;
-    prop.addRoundedRect(QRectF(-0.3, -0.945, 0.6, 0.05), 0.02, 0.02);
-    QPainterPath plane = body.united(wing).united(tail).united(prop).simplified();
-
+    prop.addRoundedRect(shape.prop, shape.propRadius, shape.propRadius);
+    const QPainterPath plane = body.united(mirrored(shape.wingHalf))
+                                   .united(mirrored(shape.tailHalf))
+                                   .united(prop)
+                                   .simplified();
     p.save();
     p.translate(centre);
     p.scale(span / 2, span / 2);
-    p.setPen(QPen(edge, 3.0 / span));
+    p.setPen(QPen(edge, shape.edgeWidth / span));
     p.setBrush(fill);
     p.drawPath(plane);
     // canopy
     p.setPen(Qt::NoPen);
     p.setBrush(edge);
-    p.drawEllipse(QRectF(-0.045, -0.42, 0.09, 0.22));
+    p.drawEllipse(shape.canopy);
     p.restore();
+}
+
+void aircraftTopView(QPainter& p, QPointF centre, double span, const QColor& fill,
+                     const QColor& edge) {
+    // nose up at y = -0.9
+    static const AircraftShape shape{
+        QRectF(-0.11, -0.88, 0.22, 1.72),
+        {{0.0, -0.24},
+         {0.55, -0.19},
+         {0.95, -0.11},
+         {1.0, 0.0},
+         {0.94, 0.09},
+         {0.5, 0.12},
+         {0.0, 0.17}},
+        {{0.0, 0.56}, {0.2, 0.6}, {0.4, 0.67}, {0.4, 0.77}, {0.18, 0.81}, {0.0, 0.81}},
+        QRectF(-0.3, -0.945, 0.6, 0.05),
+        0.02,
+        QRectF(-0.045, -0.42, 0.09, 0.22),
+        3.0};
+    drawAircraft(p, centre, span, shape, fill, edge);
 }
 
 void crossEmblem(QPainter& p, QPointF centre, double size) {

@@ -9,6 +9,22 @@
 // Emblems drawn at any size: the aircraft seen from above, the two army marks, the logo dial.
 namespace art {
 
+#include <QPolygonF>
+
+// An aircraft seen from above in unit size (wing span 2, nose up): the right halves of the wing
+// and the tail, mirrored about the fuselage, and the fuselage, propeller and canopy.
+struct AircraftShape {
+    QRectF body;
+    QPolygonF wingHalf;
+    QPolygonF tailHalf;
+    QRectF prop;
+    double propRadius;
+    QRectF canopy;
+    double edgeWidth;  // in pixels
+};
+void drawAircraft(QPainter& p, QPointF centre, double span, const AircraftShape& shape,
+                  const QColor& fill, const QColor& edge);
+
 void aircraftTopView(QPainter& p, QPointF centre, double span, const QColor& fill,
                      const QColor& edge);
 // Straight cross of the blue army: dark arms inside a white border.
