@@ -28,19 +28,6 @@
 namespace hangarnet::testing {
 namespace {
 
-// Peak resident memory since the last reset, in KiB.
-long PeakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
-void ResetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // Opens of one file, seen through inotify: a picture named in markup must never be read.
 class OpenWatch {
   public:

@@ -27,6 +27,19 @@ namespace hangarnet::testing {
 
 namespace fs = std::filesystem;
 
+// The highest resident memory of this process since the last reset, in KiB; -1 when unknown.
+inline long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+inline void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // A pause this long means the GUI thread was stuck, not merely busy on a shared machine.
 inline constexpr qint64 kStuckMs = 2500;
 // Memory the program may still hold after a fault: well below what a leaked buffer would take.
