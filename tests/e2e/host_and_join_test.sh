@@ -19,16 +19,9 @@ wait_for_file_matching 10 "$E2E_LOBBY_LOG" '-> #[0-9]+ Ace: EnterSlot\|127\.0\.0
 say bob 'ready for slot 2'
 wait_for_file_matching 20 "$E2E_LOBBY_LOG" '-> #[0-9]+ Bob: Chat\|Bob:ready for slot 2\|'
 
-# Seat 0 of slot 2 is row 0 of its left grid DG3; seat 3 is row 1 of its right grid DG4. Each
-# program shows a seat only once the lobby has sent it back, so wait for the other to see it.
-click_seat ace 3 0
-wait_for_file_matching 20 "$E2E_LOBBY_LOG" '-> #[0-9]+ Bob: EnterSlot\|127\.0\.0\.1\|Ace\|2\|0\|1\|'
-# Row 1 of DG4 on Ace's screen: once Bob is drawn there, Ace's seat table holds him.
-seat_3=157x16+496+124
-empty_seat_3=$(region_pixels ace $seat_3)
-click_seat bob 4 1
-wait_for_file_matching 20 "$E2E_LOBBY_LOG" '-> #[0-9]+ Ace: EnterSlot\|127\.0\.0\.1\|Bob\|2\|3\|1\|'
-wait_for_region_change 20 ace $seat_3 "$empty_seat_3" "Bob taking seat 3"
+# Each program shows a seat only once the lobby has sent it back; once Bob is drawn on Ace's
+# screen, Ace's seat table holds him.
+seat_ace_and_bob_in_slot_2 Bob
 
 click_run ace 2
 room=$(find_window "${CLIENT_PID[ace]}" '^FormRun$') || fail "the room window did not open"

@@ -278,6 +278,19 @@ wait_for_region_change() {
         fail "$what: nothing changed on the screen of $name"
 }
 
+# seat_ace_and_bob_in_slot_2 BOB_AS_LOGGED: Ace takes seat 0 of slot 2 (row 0 of its left grid
+# DG3), Bob seat 3 (row 1 of its right grid DG4), each waiting until the lobby has told the other;
+# returns once Ace's screen shows Bob seated. BOB_AS_LOGGED is Bob's nick as the lobby logs it.
+seat_ace_and_bob_in_slot_2() {
+    local bob=$1 seat_3=157x16+496+124 empty_seat_3
+    click_seat ace 3 0
+    wait_for_file_matching 20 "$E2E_LOBBY_LOG" "-> #[0-9]+ $bob: EnterSlot\|127\.0\.0\.1\|Ace\|2\|0\|1\|"
+    empty_seat_3=$(region_pixels ace $seat_3)
+    click_seat bob 4 1
+    wait_for_file_matching 20 "$E2E_LOBBY_LOG" "-> #[0-9]+ Ace: EnterSlot\|127\.0\.0\.1\|$bob\|2\|3\|1\|"
+    wait_for_region_change 20 ace $seat_3 "$empty_seat_3" "Bob taking seat 3"
+}
+
 # still_region_pixels SECONDS NAME GEOMETRY: the digest of a region once it has stopped changing
 # (the same twice half a second apart).
 still_region_pixels() {

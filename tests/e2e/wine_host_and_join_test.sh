@@ -37,14 +37,7 @@ click_connect bob
 bob_in_log=$(printf '%s' "$bob_nick" | iconv -f latin1 -t utf-8) # the lobby logs bytes as Latin-1
 wait_for_file_containing 30 "$E2E_LOBBY_LOG" "$bob_in_log logged in"
 
-# Ace takes seat 0 of slot 2 (row 0 of DG3), Bob seat 3 (row 1 of DG4), as in host_and_join.
-click_seat ace 3 0
-wait_for_file_matching 20 "$E2E_LOBBY_LOG" "-> #[0-9]+ $bob_in_log: EnterSlot\|127\.0\.0\.1\|Ace\|2\|0\|1\|"
-seat_3=157x16+496+124
-empty_seat_3=$(region_pixels ace $seat_3)
-click_seat bob 4 1
-wait_for_file_matching 20 "$E2E_LOBBY_LOG" "-> #[0-9]+ Ace: EnterSlot\|127\.0\.0\.1\|$bob_in_log\|2\|3\|1\|"
-wait_for_region_change 20 ace $seat_3 "$empty_seat_3" "Bob taking seat 3"
+seat_ace_and_bob_in_slot_2 "$bob_in_log"
 
 click_run ace 2
 room=$(find_window "${CLIENT_PID[ace]}" '^FormRun$') || fail "the room window did not open"
