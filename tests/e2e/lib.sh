@@ -213,23 +213,31 @@ has_launched() { [ -s "$E2E_TMP/$1/launches.txt" ] && grep -qx -- ---- "$E2E_TMP
 # WINEPREFIX for the real Wine).
 declare -A CLIENT_PID CLIENT_WINDOW CLIENT_ENV
 start_client() {
-    local name=$1 x=$2
-    local dir="$E2E_TMP/$name" pid window extra=()
-    [ -n "${CLIENT_ENV[$name]:-}" ] && mapfile -t extra <<<"${CLIENT_ENV[$name]}"
-    (
-        cd "$dir" || exit 1
-        HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/runtime" \
-            QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' \
-            WINEPREFIX="$dir/prefix" exec env "${extra[@]}" setsid "./$(basename "$HANGARNET_EXE")"
-    ) >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
-    pid=$!
-    E2E_PIDS+=("$pid")
-    CLIENT_PID[$name]=$pid
+    local name=$1 x=$2 pid window
+    spawn_client "$name" xcb ''
+    pid=${CLIENT_PID[$name]}
     window=$(find_window "$pid" '^Hangarnet') || fail "no main window of $name"
     CLIENT_WINDOW[$name]=$window
     xdotool windowmove "$window" "$x" 0
     wait_until 10 window_at "$window" "$x" 0 || fail "the main window of $name did not move"
     e2e_log "$name runs as $pid, window $window"
+}
+
+# spawn_client NAME PLATFORM WAYLAND_SOCKET: starts the program of folder NAME in that folder on
+# Qt's platform PLATFORM (WAYLAND_SOCKET empty for X11), with CLIENT_ENV[NAME] as for
+# start_client; sets CLIENT_PID[NAME] without waiting for a window.
+spawn_client() {
+    local name=$1 platform=$2 wayland=$3
+    local dir="$E2E_TMP/$name" extra=()
+    [ -n "${CLIENT_ENV[$name]:-}" ] && mapfile -t extra <<<"${CLIENT_ENV[$name]}"
+    (
+        cd "$dir" || exit 1
+        HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/runtime" \
+            QT_QPA_PLATFORM="$platform" WAYLAND_DISPLAY="$wayland" \
+            WINEPREFIX="$dir/prefix" exec env "${extra[@]}" setsid "./$(basename "$HANGARNET_EXE")"
+    ) >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
+    E2E_PIDS+=("$!")
+    CLIENT_PID[$name]=$!
 }
 
 window_at() {

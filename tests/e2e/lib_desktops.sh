@@ -249,19 +249,9 @@ weston_switch_window() {
 # Sets CLIENT_PID[NAME], and CLIENT_WINDOW[NAME] to weston's window so that lib.sh's click
 # helpers work unchanged.
 start_wayland_client() {
-    local name=$1
-    local dir="$E2E_TMP/$name" pid extra=()
-    [ -n "${CLIENT_ENV[$name]:-}" ] && mapfile -t extra <<<"${CLIENT_ENV[$name]}"
-    (
-        cd "$dir" || exit 1
-        HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/runtime" \
-            QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET" \
-            WINEPREFIX="$dir/prefix" exec env "${extra[@]}" setsid "./$(basename "$HANGARNET_EXE")"
-    ) >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
-    pid=$!
-    E2E_PIDS+=("$pid")
-    # shellcheck disable=SC2004,SC2034 # lib.sh's tables (keyed by name), read by the test scripts
-    CLIENT_PID[$name]=$pid
+    local name=$1 pid
+    spawn_client "$name" wayland "$WESTON_SOCKET"
+    pid=${CLIENT_PID[$name]}
     # shellcheck disable=SC2004,SC2034
     CLIENT_WINDOW[$name]=$WESTON_WINDOW
     wait_until 30 weston_shows_program || fail "the main window of $name did not show on weston"
