@@ -240,6 +240,21 @@ spawn_client() {
     CLIENT_PID[$name]=$!
 }
 
+# expect_minimised_again NICK RESTORED_MS CHECK...: a restore while the game runs, made at
+# RESTORED_MS (date +%s%3N), is undone by the program itself after 5 s (4.5-6 s allowed) while
+# NICK stays in the lobby. CHECK... succeeds once the program is minimised.
+expect_minimised_again() {
+    local nick=$1 restored_ms=$2 after_ms
+    shift 2
+    wait_until 8 "$@" || fail "restored while the game runs, the program did not minimise itself again"
+    after_ms=$(($(date +%s%3N) - restored_ms))
+    e2e_log "minimised again $after_ms ms after the restore"
+    ((after_ms >= 4500 && after_ms <= 6000)) ||
+        fail "restored while the game runs, minimised again after $after_ms ms instead of 5 s"
+    ! file_contains "$E2E_LOBBY_LOG" "$nick disconnected" ||
+        fail "the restore during the game disconnected"
+}
+
 window_at() {
     xdotool getwindowgeometry "$1" 2>/dev/null | grep -q "Position: $2,$3 "
 }

@@ -34,13 +34,7 @@ wait_minimised 10 "$main" "the start of the game"
 restore_window "$main"
 restored_ms=$(date +%s%3N)
 wait_shown 10 "$main" "restore while the game runs"
-wait_until 8 is_minimised "$main" ||
-    fail "restored while the game runs, the program did not minimise itself again"
-after_ms=$(($(date +%s%3N) - restored_ms))
-e2e_log "minimised again $after_ms ms after the restore"
-((after_ms >= 4500 && after_ms <= 6000)) ||
-    fail "restored while the game runs, minimised again after $after_ms ms instead of 5 s"
-! file_contains "$E2E_LOBBY_LOG" "Ace disconnected" || fail "the restore during the game disconnected"
+expect_minimised_again Ace "$restored_ms" is_minimised "$main"
 
 # Restored after the game has ended: a new connection and login, and the window stays.
 end_game ace

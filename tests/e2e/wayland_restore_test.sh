@@ -49,13 +49,7 @@ wait_until 10 weston_shows_program || fail "weston did not bring the window back
 # The pager, opened while the window is back, leaves with it when the program minimises itself.
 click "$main" 632 50 # VsButtonPager
 wait_until 10 weston_shows_pager || fail "the pager did not open"
-wait_until 8 weston_shows_nothing ||
-    fail "restored while the game runs, the program did not minimise itself again"
-after_ms=$(($(date +%s%3N) - restored_ms))
-e2e_log "minimised again $after_ms ms after the restore"
-((after_ms >= 4500 && after_ms <= 6000)) ||
-    fail "restored while the game runs, minimised again after $after_ms ms instead of 5 s"
-! file_contains "$E2E_LOBBY_LOG" "Wendy disconnected" || fail "the restore during the game disconnected"
+expect_minimised_again Wendy "$restored_ms" weston_shows_nothing
 
 # Restored after the game has ended: a new connection and login; the main window stays and the
 # pager the program minimised comes back with it.
